@@ -1,0 +1,24 @@
+# brevanta_add_test(<name> LABEL unit|qml|integration SOURCES ... [LIBS ...] [ARGS ...] [ENV ...])
+#
+# Every test is a Qt Test executable registered with CTest. Each run gets a
+# fresh temporary HOME and XDG folders (see tests/support/TestHome), so no test
+# ever reads or writes the real user's settings. Tests labelled qml or
+# integration need a display: .ci/run starts the whole CTest run under xvfb-run.
+function(brevanta_add_test name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS;ENV" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE brevanta_test_support Qt5::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
+  set(env "QT_QPA_FONTDIR=/usr/share/fonts" "BREVANTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENV})
+  if(T_LABEL STREQUAL "unit")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT}
+                       ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+struct SImageInfo;
+
+// One photo of the library, shared by pointer between the navigation nodes,
+// the models and the tools; none of them owns it.
+struct SImageModelData
+{
+    bool selected = true; // a freshly imported batch shows as selected
+    bool like = false;
+    int dataIndex = 0;    // row in the preview list model
+    int rotate = 0;       // saved editor state
+    int flipState = 0;
+    float zoom = 1.0f;
+    QString colorFile;    // colour-edited picture
+    QString lastFile;     // last edited picture
+    SImageInfo* info = nullptr; // set by import, never changed
+    int animalIndex = 0;  // slide transition
+};

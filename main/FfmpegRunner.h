@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What one run of the ffmpeg program gave. ok only when it started, finished
+// within the limit and exited with 0.
+struct FfmpegResult
+{
+    bool ok = false;
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;
+    QByteArray output; // standard output and error merged, when asked for
+};
+
+// The ffmpeg program to run: the "ffmpeg" folder beside the executable when it
+// holds one, else the ffmpeg found on PATH; "" when there is none.
+QString ffmpegProgram();
+
+// Runs ffmpeg once with args exactly as given (no shell, nothing added) and
+// waits for it, killing it at the limit.
+FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs = 30000);

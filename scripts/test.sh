@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in the normal
+# build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Set BREVANTA_NO_SANITIZE=1 to skip the sanitizer pass.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+top=$(dirname "$here")
+jobs=$(nproc)
+
+run_ctest() {
+  # One virtual display for the whole run; Mesa gives it software OpenGL.
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 600
+}
+
+"$here/setup.sh" "$top/build"
+run_ctest "$top/build"
+
+if [ "${BREVANTA_NO_SANITIZE:-0}" != 1 ]; then
+  "$here/setup.sh" "$top/build-asan" -DBREVANTA_SANITIZE=ON -DBREVANTA_BUILD_BENCH=OFF
+  # Leak checks stay off: Mesa, fontconfig and Qt's plug-ins keep process-lifetime
+  # allocations that would drown real reports.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest "$top/build-asan"
+fi
