@@ -95,6 +95,7 @@ int main(int argc, char** argv)
             return -1;
         placeWindow(window, screen);
     }
+    qDebug() << "---main window loaded";
 
     const int code = QApplication::exec();
 

@@ -1,0 +1,124 @@
+#include "TestMain.h"
+
+#include <QProcess>
+
+#include <memory>
+
+// Starts the real program as separate processes, each in this test's home.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    static QString program() { return qEnvironmentVariable("BREVANTA_APP"); }
+    static QString configFolder() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Olmiro/Olmiro Brevanta"; }
+    static QString lockFile() { return qEnvironmentVariable("XDG_RUNTIME_DIR") + "/brevanta_singleton.lock"; }
+
+    // Starts an instance and waits until its main window is up.
+    std::unique_ptr<QProcess> startRunning()
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(program(), QStringList());
+        if (!process->waitForStarted(10000))
+            return nullptr;
+        QByteArray log;
+        QElapsedTimer timer;
+        timer.start();
+        while (!log.contains("---main window loaded") && timer.elapsed() < 30000) {
+            if (process->state() == QProcess::NotRunning)
+                return nullptr;
+            process->waitForReadyRead(200);
+            log += process->readAllStandardError();
+        }
+        if (!log.contains("---main window loaded"))
+            return nullptr;
+        return process;
+    }
+
+    static void stop(QProcess& process)
+    {
+        process.terminate();
+        if (!process.waitForFinished(15000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(program()).isExecutable(), "BREVANTA_APP must name the built program");
+        if (!qEnvironmentVariableIsSet("DISPLAY"))
+            QSKIP("needs a display (run under xvfb-run)");
+    }
+
+    void secondInstanceExitsAtOnce()
+    {
+        auto first = startRunning();
+        QVERIFY(first);
+        QVERIFY(QFile::exists(lockFile()));
+
+        QProcess second;
+        QElapsedTimer timer;
+        timer.start();
+        second.start(program(), QStringList());
+        QVERIFY(second.waitForFinished(10000));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 255); // -1 as a process exit code
+        QVERIFY(second.readAllStandardError().isEmpty());
+
+        QCOMPARE(first->state(), QProcess::Running);
+        stop(*first);
+    }
+
+    void normalExitRemovesTemporaryFolderOnly()
+    {
+        auto running = startRunning();
+        QVERIFY(running);
+        QVERIFY(QDir(configFolder() + "/crash").exists());
+        QVERIFY(QDir().mkpath(configFolder() + "/tmp/edit"));
+        QFile scratch(configFolder() + "/tmp/edit/1.png");
+        QVERIFY(scratch.open(QIODevice::WriteOnly));
+        scratch.close();
+
+        stop(*running);
+        QCOMPARE(running->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(running->exitCode(), 0);
+        QVERIFY(!QDir(configFolder() + "/tmp").exists());
+        QVERIFY(QDir(configFolder() + "/crash").exists());
+        QVERIFY(!QFile::exists(lockFile()));
+    }
+
+    void staleLockOfKilledInstanceDoesNotBlock()
+    {
+        auto killed = startRunning();
+        QVERIFY(killed);
+        killed->kill();
+        QVERIFY(killed->waitForFinished(10000));
+        QVERIFY(QFile::exists(lockFile()));
+
+        auto next = startRunning();
+        QVERIFY2(next, "a new instance must start over a stale lock");
+        stop(*next);
+        QCOMPARE(next->exitCode(), 0);
+    }
+
+    void noDisplayGivesAClearMessage()
+    {
+        QProcess headless;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        headless.setProcessEnvironment(env);
+        headless.start(program(), QStringList());
+        QVERIFY(headless.waitForFinished(10000));
+        QCOMPARE(headless.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(headless.exitCode(), 255);
+        QVERIFY(headless.readAllStandardError().contains("DISPLAY"));
+    }
+};
+
+BREVANTA_TEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
