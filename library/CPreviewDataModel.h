@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+
+struct SImageModelData;
+
+// The photos of the navigation node being shown, served to QML with one role
+// per field, plus the show list: the rows in the order the proxy shows them.
+class CPreviewDataModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Roles {
+        PathRole = Qt::UserRole + 1,
+        NameRole,
+        ColorRole,
+        EffectRole,
+        TimeRole,
+        LocationRole,
+        FaceRole,
+        TagRole,
+        ApertureRole,
+        ShutterRole,
+        IsoRole,
+        ResolutionRole,
+        SelectedRole,
+        ShapeRole,
+        WidthRole,
+        HeightRole,
+        CameraRole,
+        LikeRole,
+        SelfRatingRole,
+        SizeRole,
+        ResoluSizeRole,
+        DataIndexRole,
+    };
+    Q_ENUM(Roles)
+
+    explicit CPreviewDataModel(QObject* parent = nullptr);
+    ~CPreviewDataModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE void setSource(const QList<SImageModelData*>& list);
+    Q_INVOKABLE bool insert(int index, SImageModelData* p);
+    Q_INVOKABLE bool append(SImageModelData* p);
+    Q_INVOKABLE bool remove(int index);
+    Q_INVOKABLE int remove(SImageModelData* p);
+    Q_INVOKABLE bool removeSelected();
+    Q_INVOKABLE void clear();
+    Q_INVOKABLE int length() const { return rowCount(); }
+    Q_INVOKABLE bool isValid(int index) const;
+    Q_INVOKABLE QString head(int index) const;
+    Q_INVOKABLE bool toggleSelected(int index);
+    Q_INVOKABLE bool setSelected(int index, bool isSelect);
+    Q_INVOKABLE void setStarts(int index, int n);
+    Q_INVOKABLE int getCurrentIndex() const { return m_currentIndex; }
+    Q_INVOKABLE void setCurrentIndex(int index) { m_currentIndex = index; }
+    Q_INVOKABLE QString getFilePath(int index) const;
+    Q_INVOKABLE void getExifInfo();
+    Q_INVOKABLE void clearShowlistindex() { m_showList.clear(); }
+    Q_INVOKABLE void addShowlistindex(int p) { m_showList.append(p); }
+    Q_INVOKABLE int getShowlistindex(int index) const { return m_showList.value(index, -1); }
+    Q_INVOKABLE QList<SImageModelData*> getShowSelectedList() const;
+    Q_INVOKABLE QList<SImageModelData*> getShowAllList() const;
+    Q_INVOKABLE int showlength() const { return m_showList.size(); }
+
+    bool appendList(const QList<SImageModelData*>& list);
+    QList<SImageModelData*> selectedItems() const;
+    QList<SImageModelData*> allItems() const;
+    SImageModelData* itemAt(int row) const;
+    void setEditFiles(int row, const QString& colorFile, const QString& lastFile);
+    void setTag(int row, const QString& tag);
+
+signals:
+    void sendBasicInfo(const QString& name, const QString& dimensions, const QString& size, const QString& format,
+                       const QString& creationDate, const QString& modificationDate, const QString& remark);
+    void sendExifInfo1(const QString& title, const QString& author, int selfRating, const QString& tag);
+    void sendExifInfo2(const QString& dataTaken, const QString& aperture, const QString& shutterSpeed,
+                       const QString& iso, const QString& exposureCompensation, const QString& exposuProgram,
+                       const QString& focalLength, const QString& largestAperture, const QString& flash,
+                       const QString& camera, const QString& gps);
+
+private:
+    void renumber();
+    bool storeRole(SImageModelData* item, const QVariant& value, int role);
+
+    QStringList m_headers;
+    QList<SImageModelData*> m_items; // not owned
+    QList<int> m_showList;
+    // Guards the rows against a reader on another thread; change signals are
+    // always emitted outside it, so a view reacting at once cannot deadlock.
+    mutable QMutex m_lock;
+    int m_currentIndex = -1;
+};
