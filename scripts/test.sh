@@ -18,8 +18,10 @@ run_ctest "$top/build"
 
 if [ "${BREVANTA_NO_SANITIZE:-0}" != 1 ]; then
   "$here/setup.sh" "$top/build-asan" -DBREVANTA_SANITIZE=ON -DBREVANTA_BUILD_BENCH=OFF
-  # Leak checks stay off: Mesa, fontconfig and Qt's plug-ins keep process-lifetime
-  # allocations that would drown real reports.
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # Leaks are checked too; what the platform below us keeps for the whole
+  # process (Qt's platform plug-ins, fontconfig, Mesa) is suppressed by name.
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions="$top/tests/support/lsan.supp":print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "$top/build-asan"
 fi
