@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// Where the reverse-geocoding service is and how to reach it. Nothing is
+// built in: the values come from a small INI file that the program writes
+// from its settings, and the environment overrides each of them.
+//
+// File (first found): the path given to setConfigFile, else
+// $BREVANTA_GEOCODE_CONFIG, else $XDG_CONFIG_HOME (or ~/.config) +
+// "/Olmiro/Olmiro Brevanta/geocode.ini". Lines "name=value"; section lines
+// and lines starting with "#" or ";" are skipped. Names: host, key, scheme,
+// connect_timeout_ms, timeout_ms.
+// Environment: BREVANTA_GEOCODE_HOST, BREVANTA_GEOCODE_KEY,
+// BREVANTA_GEOCODE_SCHEME, BREVANTA_GEOCODE_TIMEOUT_MS.
+class GeocodeSettings
+{
+public:
+    static GeocodeSettings load();
+    static void setConfigFile(std::string path);
+
+    // Empty when a request can be made, else why not (never holds the key).
+    std::string problem() const;
+
+    // scheme://host/...&ak=   (the key's value is appended by the caller)
+    std::string endpoint() const;
+
+    std::string scheme = "https";
+    std::string host;    // name or address, with an optional ":port"
+    std::string key;     // the access key: never logged
+    long connectTimeoutMs = 4000;
+    long timeoutMs = 8000;
+
+private:
+    void readFile(const std::string& path);
+    void readEnvironment();
+    void set(const std::string& name, const std::string& value);
+};

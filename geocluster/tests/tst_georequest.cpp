@@ -1,0 +1,304 @@
+#include "GeoTestSupport.h"
+#include "TestMain.h"
+#include "getReq.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <sstream>
+
+using namespace geotest;
+using Reply = LoopbackHttpServer::Reply;
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Reply)
+
+namespace {
+
+std::string ask(double longitude, double latitude)
+{
+    return getReq::getRequest({longitude, latitude});
+}
+
+Reply chunked(const QList<QByteArray>& chunks)
+{
+    Reply reply = Reply::json(QByteArray());
+    reply.chunks = chunks;
+    return reply;
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+} // namespace
+
+class TestGeoRequest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void locationText_data();
+    void locationText();
+    void replies_data();
+    void replies();
+    void keyTravelsOnlyInTheRequest();
+    void httpsByDefault();
+    void missingSettingsMakeNoRequest_data();
+    void missingSettingsMakeNoRequest();
+    void settingsFromFile();
+    void environmentOverridesFile();
+    void addressFromReply_data();
+    void addressFromReply();
+    void logIsOnlyAppended();
+    void writeDataAppendsBytes();
+
+private:
+    LoopbackHttpServer m_server;
+};
+
+void TestGeoRequest::initTestCase()
+{
+    QVERIFY(m_server.start());
+}
+
+void TestGeoRequest::init()
+{
+    clearServiceSettings();
+    getReq::setConfigFile(std::string());
+    useServer(m_server);
+    m_server.clearRecords();
+    m_server.setDefaultReply(Reply::json(cityJson("Default")));
+    removeLog();
+}
+
+void TestGeoRequest::cleanup()
+{
+    clearServiceSettings();
+    getReq::setConfigFile(std::string());
+}
+
+void TestGeoRequest::locationText_data()
+{
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("latitude first, 6 digits") << 116.407396 << 39.904211 << QByteArray("39.9042,116.407");
+    QTest::newRow("tiny latitude in exponent form") << 10.0 << 0.00001 << QByteArray("1e-05,10");
+    QTest::newRow("negative values") << -73.985428 << -40.748817 << QByteArray("-40.7488,-73.9854");
+    QTest::newRow("no trailing zeros") << 2.5 << 48.0 << QByteArray("48,2.5");
+}
+
+void TestGeoRequest::locationText()
+{
+    QFETCH(double, longitude);
+    QFETCH(double, latitude);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(QByteArray::fromStdString(ask(longitude, latitude)), cityJson("Default"));
+    const auto requests = m_server.requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].method, QByteArray("GET"));
+    QCOMPARE(requests[0].path(), QByteArray("/reverse_geocoding/v3/"));
+    QCOMPARE(requests[0].query(), "output=json&ak=" + kKey + "&location=" + expected);
+    QVERIFY(logMessages().contains("[INFO]--url:http://" + m_server.hostAndPort()
+                                   + "/reverse_geocoding/v3/?output=json&ak=&location=" + expected));
+}
+
+void TestGeoRequest::replies_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QByteArray>("city");
+    QTest::addColumn<bool>("resultLogged");
+
+    QTest::newRow("city") << Reply::json(cityJson("北京市")) << QByteArray("北京市") << true;
+    QTest::newRow("no city") << Reply::json(noCityJson()) << QByteArray() << true;
+    QTest::newRow("error reply") << Reply::json(R"({"status":240,"message":"APP unknown"})") << QByteArray() << true;
+    QTest::newRow("error status") << Reply::json(R"({"status":1,"message":"server error"})", 500) << QByteArray() << true;
+    QTest::newRow("html page") << Reply::html("<html><body>Bad Gateway</body></html>", 502) << QByteArray() << false;
+    QTest::newRow("empty body") << Reply::json(QByteArray()) << QByteArray() << false;
+    // The split falls inside the three bytes of one character.
+    const QByteArray whole = cityJson("上海市");
+    const int cut = whole.indexOf("上") + 1;
+    QTest::newRow("chunked") << chunked({whole.left(9), whole.mid(9, cut - 9), whole.mid(cut)}) << QByteArray("上海市") << true;
+    Reply late = Reply::json(cityJson("Late"));
+    late.delayMs = 200;
+    QTest::newRow("slow but in time") << late << QByteArray("Late") << true;
+    QTest::newRow("never answered") << Reply::never() << QByteArray() << false;
+    Reply closed;
+    closed.action = LoopbackHttpServer::Action::Close;
+    QTest::newRow("connection dropped") << closed << QByteArray() << false;
+}
+
+void TestGeoRequest::replies()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QByteArray, city);
+    QFETCH(bool, resultLogged);
+    m_server.enqueue(reply);
+
+    const std::string body = ask(116.4, 39.9);
+    QCOMPARE(QByteArray::fromStdString(getReq::getAddress(body)), city);
+    QCOMPARE(m_server.requestCount(), 1);
+    const QList<QByteArray> messages = logMessages();
+    QCOMPARE(messages.contains("[INFO]--地点结果：" + city), resultLogged);
+    QCOMPARE(countMessages("[INFO]--地点结果："), resultLogged ? 1 : 0);
+}
+
+void TestGeoRequest::keyTravelsOnlyInTheRequest()
+{
+    m_server.enqueue(Reply::never());
+    m_server.enqueue(Reply::html("<p>no</p>", 404));
+    m_server.enqueue(Reply::json(cityJson("Ok")));
+    for (int i = 0; i < 3; ++i)
+        getReq::getAddress(ask(1.5 + i, 2.5));
+    QCOMPARE(m_server.requestCount(), 3);
+    QVERIFY(m_server.rawReceived().contains("ak=" + kKey));
+    const QByteArray log = readLog();
+    QVERIFY(log.contains("request failed")); // the timeout is logged ...
+    QVERIFY(log.contains("http status: 404"));
+    QVERIFY(!log.contains(kKey));            // ... and the key never is
+    QVERIFY(!log.contains(kKey.left(12)));
+}
+
+void TestGeoRequest::httpsByDefault()
+{
+    // The loopback server speaks plain HTTP: a TLS client gets nothing from it
+    // and the key never crosses the wire in the clear.
+    qunsetenv("BREVANTA_GEOCODE_SCHEME");
+    QCOMPARE(ask(116.4, 39.9), std::string());
+    QCOMPARE(m_server.requestCount(), 0);
+    QVERIFY(!m_server.rawReceived().contains(kKey));
+    QVERIFY(logMessages().contains("[INFO]--url:https://" + m_server.hostAndPort()
+                                   + "/reverse_geocoding/v3/?output=json&ak=&location=39.9,116.4"));
+    QVERIFY(!readLog().contains(kKey));
+}
+
+void TestGeoRequest::missingSettingsMakeNoRequest_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("no host") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray();
+    QTest::newRow("no key") << QByteArray("BREVANTA_GEOCODE_KEY") << QByteArray();
+    QTest::newRow("odd scheme") << QByteArray("BREVANTA_GEOCODE_SCHEME") << QByteArray("file");
+    QTest::newRow("host with a path") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("127.0.0.1/x?");
+    QTest::newRow("host with a user") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("me@127.0.0.1");
+}
+
+void TestGeoRequest::missingSettingsMakeNoRequest()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    if (value.isEmpty())
+        qunsetenv(variable.constData());
+    else
+        qputenv(variable.constData(), value);
+    QVERIFY(!getReq::isConfigured());
+    QCOMPARE(ask(116.4, 39.9), std::string());
+    QCOMPARE(m_server.requestCount(), 0);
+    QVERIFY(m_server.rawReceived().isEmpty());
+    const QList<QByteArray> messages = logMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].startsWith("[WARN]--geocoding"));
+    QVERIFY(messages[0].endsWith("no request made"));
+    QVERIFY(!readLog().contains(kKey));
+}
+
+void TestGeoRequest::settingsFromFile()
+{
+    clearServiceSettings();
+    QVERIFY(!getReq::isConfigured());
+    // The default place: the program's configuration folder, written like QSettings does.
+    const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Olmiro/Olmiro Brevanta/geocode.ini";
+    writeFile(path, "[Geocode]\nhost=" + m_server.hostAndPort() + "\nkey=\"" + kKey + "\"\n; a comment\nscheme=http\n");
+    QVERIFY(getReq::isConfigured());
+    QCOMPARE(QByteArray::fromStdString(getReq::getAddress(ask(1, 2))), QByteArray("Default"));
+    QCOMPARE(m_server.requestCount(), 1);
+    QVERIFY(m_server.requests()[0].query().contains("ak=" + kKey));
+
+    // A file the caller names instead.
+    const QString other = QDir::currentPath() + "/elsewhere.ini";
+    writeFile(other, "host=" + m_server.hostAndPort() + "\nkey=FromOtherFile\nscheme=http\ntimeout_ms=900\n");
+    getReq::setConfigFile(QFile::encodeName(other).toStdString());
+    ask(1, 2);
+    QCOMPARE(m_server.requestCount(), 2);
+    QVERIFY(m_server.requests()[1].query().contains("ak=FromOtherFile&"));
+    QVERIFY(!readLog().contains("FromOtherFile"));
+}
+
+void TestGeoRequest::environmentOverridesFile()
+{
+    clearServiceSettings();
+    const QString path = QDir::currentPath() + "/geo.ini";
+    writeFile(path, "host=127.0.0.1:1\nkey=FileKey\nscheme=http\n");
+    qputenv("BREVANTA_GEOCODE_CONFIG", QFile::encodeName(path));
+    qputenv("BREVANTA_GEOCODE_HOST", m_server.hostAndPort());
+    ask(1, 2);
+    QCOMPARE(m_server.requestCount(), 1);
+    QVERIFY(m_server.requests()[0].query().contains("ak=FileKey&"));
+}
+
+void TestGeoRequest::addressFromReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("city");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("city") << cityJson("Zürich") << QByteArray("Zürich") << true;
+    QTest::newRow("no city") << noCityJson() << QByteArray() << true;
+    QTest::newRow("no result") << QByteArray(R"({"status":302})") << QByteArray() << true;
+    QTest::newRow("number as city") << QByteArray(R"({"result":{"addressComponent":{"city":5}}})") << QByteArray("5") << true;
+    QTest::newRow("object as city") << QByteArray(R"({"result":{"addressComponent":{"city":{}}}})") << QByteArray() << false;
+    QTest::newRow("result is a list") << QByteArray(R"({"result":[1,2]})") << QByteArray() << false;
+    QTest::newRow("not json") << QByteArray("<html>502</html>") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << false;
+    QTest::newRow("cut off") << cityJson("Rome").left(40) << QByteArray() << false;
+}
+
+void TestGeoRequest::addressFromReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, city);
+    QFETCH(bool, logged);
+    QCOMPARE(QByteArray::fromStdString(getReq::getAddress(reply.toStdString())), city);
+    QCOMPARE(logMessages(), logged ? QList<QByteArray>{"[INFO]--地点结果：" + city} : QList<QByteArray>());
+}
+
+void TestGeoRequest::logIsOnlyAppended()
+{
+    {
+        QFile file(QStringLiteral("SPL.log"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier line\n");
+    }
+    getReq::getAddress(ask(116.4, 39.9));
+    getReq::getAddress(ask(2.35, 48.85));
+    const QByteArray log = readLog();
+    QVERIFY(log.startsWith("earlier line\n"));
+    QVERIFY(!log.contains('\r'));
+    QVERIFY(log.endsWith('\n'));
+    const QList<QByteArray> lines = log.mid(13).split('\n');
+    QCOMPARE(lines.size(), 7); // three lines per request and the final empty piece
+    const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d - \\S"));
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(stamp.match(QString::fromUtf8(lines[i])).hasMatch(), lines[i].constData());
+    QVERIFY(!log.contains(kKey));
+}
+
+void TestGeoRequest::writeDataAppendsBytes()
+{
+    std::ostringstream stream;
+    char first[] = {'a', '\0', 'b'};
+    QCOMPARE(getReq::write_data(first, 1, 3, &stream), std::size_t(3));
+    char second[] = "cdef";
+    QCOMPARE(getReq::write_data(second, 2, 2, &stream), std::size_t(4));
+    QCOMPARE(stream.str(), std::string("a\0bcdef", 7));
+}
+
+BREVANTA_TEST_GUILESS_MAIN(TestGeoRequest)
+#include "tst_georequest.moc"
