@@ -142,6 +142,7 @@ void GeocodeSettings::readEnvironment()
         {"BREVANTA_GEOCODE_HOST", "host"},
         {"BREVANTA_GEOCODE_KEY", "key"},
         {"BREVANTA_GEOCODE_SCHEME", "scheme"},
+        {"BREVANTA_GEOCODE_CA_FILE", "ca_file"},
         {"BREVANTA_GEOCODE_TIMEOUT_MS", "timeout_ms"},
     };
     for (const auto& [variable, name] : names) {
@@ -159,6 +160,8 @@ void GeocodeSettings::set(const std::string& name, const std::string& value)
         key = value;
     else if (name == "scheme")
         scheme = lowered(value);
+    else if (name == "ca_file")
+        caFile = value;
     else if (name == "connect_timeout_ms")
         connectTimeoutMs = parseMilliseconds(value, connectTimeoutMs);
     else if (name == "timeout_ms")

@@ -10,9 +10,9 @@
 // $BREVANTA_GEOCODE_CONFIG, else $XDG_CONFIG_HOME (or ~/.config) +
 // "/Olmiro/Olmiro Brevanta/geocode.ini". Lines "name=value"; section lines
 // and lines starting with "#" or ";" are skipped. Names: host, key, scheme,
-// connect_timeout_ms, timeout_ms.
+// ca_file, connect_timeout_ms, timeout_ms.
 // Environment: BREVANTA_GEOCODE_HOST, BREVANTA_GEOCODE_KEY,
-// BREVANTA_GEOCODE_SCHEME, BREVANTA_GEOCODE_TIMEOUT_MS.
+// BREVANTA_GEOCODE_SCHEME, BREVANTA_GEOCODE_CA_FILE, BREVANTA_GEOCODE_TIMEOUT_MS.
 class GeocodeSettings
 {
 public:
@@ -28,6 +28,7 @@ public:
     std::string scheme = "https";
     std::string host;    // name or address, with an optional ":port"
     std::string key;     // the access key: never logged
+    std::string caFile;  // PEM file of certificates to trust instead of the system's; empty: the system's
     long connectTimeoutMs = 4000;
     long timeoutMs = 8000;
 

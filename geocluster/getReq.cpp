@@ -62,6 +62,8 @@ void setOptions(CURL* handle, const GeocodeSettings& settings, const std::string
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
     // Never verbose: libcurl would print the URL, and with it the key.
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");

@@ -30,7 +30,7 @@ inline QByteArray noCityJson()
 inline void clearServiceSettings()
 {
     for (const char* name : {"BREVANTA_GEOCODE_HOST", "BREVANTA_GEOCODE_KEY", "BREVANTA_GEOCODE_SCHEME",
-                             "BREVANTA_GEOCODE_TIMEOUT_MS", "BREVANTA_GEOCODE_CONFIG"})
+                             "BREVANTA_GEOCODE_CA_FILE", "BREVANTA_GEOCODE_TIMEOUT_MS", "BREVANTA_GEOCODE_CONFIG"})
         qunsetenv(name);
 }
 

@@ -1,4 +1,5 @@
 #include "GeoTestSupport.h"
+#include "LoopbackTlsIdentity.h"
 #include "TestMain.h"
 #include "getReq.h"
 
@@ -51,6 +52,8 @@ private slots:
     void replies();
     void keyTravelsOnlyInTheRequest();
     void httpsByDefault();
+    void httpsChecksTheCertificate();
+    void httpsWithTrustedCertificate();
     void missingSettingsMakeNoRequest_data();
     void missingSettingsMakeNoRequest();
     void settingsFromFile();
@@ -177,6 +180,37 @@ void TestGeoRequest::httpsByDefault()
     QVERIFY(!m_server.rawReceived().contains(kKey));
     QVERIFY(logMessages().contains("[INFO]--url:https://" + m_server.hostAndPort()
                                    + "/reverse_geocoding/v3/?output=json&ak=&location=39.9,116.4"));
+    QVERIFY(!readLog().contains(kKey));
+}
+
+void TestGeoRequest::httpsChecksTheCertificate()
+{
+    LoopbackHttpServer tls;
+    QVERIFY(tls.startTls());
+    tls.setDefaultReply(Reply::json(cityJson("Secret")));
+    qputenv("BREVANTA_GEOCODE_HOST", tls.hostAndPort());
+    qunsetenv("BREVANTA_GEOCODE_SCHEME");
+    // A certificate nobody vouches for: the handshake fails, nothing is sent.
+    QCOMPARE(ask(116.4, 39.9), std::string());
+    QCOMPARE(tls.requestCount(), 0);
+    QVERIFY(tls.rawReceived().isEmpty());
+    QCOMPARE(countMessages("[WARN]--request failed: "), 1);
+    QVERIFY(!readLog().contains(kKey));
+}
+
+void TestGeoRequest::httpsWithTrustedCertificate()
+{
+    LoopbackHttpServer tls;
+    QVERIFY(tls.startTls());
+    tls.setDefaultReply(Reply::json(cityJson("Secret")));
+    const QString caFile = QDir::currentPath() + "/loopback-ca.pem";
+    writeFile(caFile, brevanta::test::LoopbackTlsIdentity::authorityPem());
+    qputenv("BREVANTA_GEOCODE_HOST", tls.hostAndPort());
+    qputenv("BREVANTA_GEOCODE_SCHEME", "https");
+    qputenv("BREVANTA_GEOCODE_CA_FILE", QFile::encodeName(caFile));
+    QCOMPARE(QByteArray::fromStdString(getReq::getAddress(ask(116.4, 39.9))), QByteArray("Secret"));
+    QCOMPARE(tls.requestCount(), 1);
+    QCOMPARE(tls.requests()[0].query(), "output=json&ak=" + kKey + "&location=39.9,116.4");
     QVERIFY(!readLog().contains(kKey));
 }
 

@@ -1,10 +1,13 @@
 #include "LoopbackHttpServer.h"
+#include "LoopbackTlsIdentity.h"
 #include "TestMain.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpSocket>
 
 #include <memory>
@@ -43,6 +46,7 @@ private slots:
     void closeWithoutReply();
     void handlerAnswersOnServerThread();
     void turnsAwayWhatIsNoHttp();
+    void tlsWithTheTestIdentity();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -183,6 +187,30 @@ void TestLoopbackHttpServer::turnsAwayWhatIsNoHttp()
     QVERIFY(socket.waitForDisconnected(5000));
     QCOMPARE(m_server->requestCount(), 0);
     QCOMPARE(m_server->rawReceived(), QByteArray("\x16\x03\x01\x02\x00\x01", 6));
+}
+
+void TestLoopbackHttpServer::tlsWithTheTestIdentity()
+{
+    LoopbackHttpServer tls;
+    QVERIFY(tls.startTls());
+    QCOMPARE(tls.baseUrl().scheme(), QStringLiteral("https"));
+    tls.setDefaultReply(Reply::json("{\"secure\":true}"));
+
+    // Not trusted: the client refuses, and no request is recorded.
+    auto refused = finished(m_manager.get(QNetworkRequest(tls.baseUrl())));
+    QCOMPARE(refused->error(), QNetworkReply::SslHandshakeFailedError);
+    QCOMPARE(tls.requestCount(), 0);
+
+    QNetworkRequest request(tls.baseUrl().resolved(QUrl("/check?v=2")));
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(QSslCertificate::fromData(brevanta::test::LoopbackTlsIdentity::authorityPem()));
+    request.setSslConfiguration(config);
+    QNetworkAccessManager fresh; // Qt keeps the first connection's TLS settings per host
+    auto trusted = finished(fresh.get(request));
+    QCOMPARE(trusted->error(), QNetworkReply::NoError);
+    QCOMPARE(trusted->readAll(), QByteArray("{\"secure\":true}"));
+    QCOMPARE(tls.requestCount(), 1);
+    QCOMPARE(tls.requests()[0].target, QByteArray("/check?v=2"));
 }
 
 BREVANTA_TEST_GUILESS_MAIN(TestLoopbackHttpServer)

@@ -71,8 +71,18 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 bool LoopbackHttpServer::start()
 {
+    return listen(false);
+}
+
+bool LoopbackHttpServer::startTls()
+{
+    return listen(true);
+}
+
+bool LoopbackHttpServer::listen(bool tls)
+{
     if (m_thread)
-        return true;
+        return m_tls == tls;
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("LoopbackHttpServer"));
     m_worker = std::make_unique<LoopbackHttpWorker>(this);
@@ -80,12 +90,14 @@ bool LoopbackHttpServer::start()
     m_thread->start();
 
     quint16 port = 0;
-    QMetaObject::invokeMethod(m_worker.get(), "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(quint16, port));
+    QMetaObject::invokeMethod(m_worker.get(), "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(quint16, port),
+                              Q_ARG(bool, tls));
     if (port == 0) {
         stop();
         return false;
     }
     m_port = port;
+    m_tls = tls;
     return true;
 }
 
@@ -100,6 +112,7 @@ void LoopbackHttpServer::stop()
     m_worker.reset(); // its thread has ended, so deleting it here is safe
     m_thread.reset();
     m_port = 0;
+    m_tls = false;
 }
 
 bool LoopbackHttpServer::isRunning() const
@@ -119,7 +132,7 @@ QByteArray LoopbackHttpServer::hostAndPort() const
 
 QUrl LoopbackHttpServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QLatin1String("https") : QLatin1String("http")).arg(m_port));
 }
 
 void LoopbackHttpServer::enqueue(const Reply& reply)

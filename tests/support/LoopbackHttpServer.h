@@ -79,13 +79,18 @@ public:
 
     // Listens on 127.0.0.1 with a port the system chooses; false when that fails.
     bool start();
+    // The same over TLS with LoopbackTlsIdentity's certificate, which a
+    // client must be told to trust (its authorityPem()). rawReceived() then
+    // holds decrypted bytes. QNetworkAccessManager keeps the TLS settings of
+    // its first connection to a host: use a fresh one after a refused handshake.
+    bool startTls();
     // Closes every connection (also the unanswered ones) and joins the thread.
     void stop();
 
     bool isRunning() const;
     quint16 port() const;
     QByteArray hostAndPort() const; // "127.0.0.1:<port>"
-    QUrl baseUrl() const;           // "http://127.0.0.1:<port>"
+    QUrl baseUrl() const;           // "http://127.0.0.1:<port>" (https after startTls)
 
     // Replies are taken in the order queued; when the queue is empty the
     // handler answers, or else the default reply (404 with an empty body).
@@ -119,9 +124,12 @@ private:
     QList<Request> m_requests;
     QByteArray m_raw;
 
+    bool listen(bool tls);
+
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<LoopbackHttpWorker> m_worker; // lives on m_thread; deleted by stop() once it has ended
     quint16 m_port = 0;
+    bool m_tls = false;
 };
 
 } // namespace brevanta::test

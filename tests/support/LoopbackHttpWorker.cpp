@@ -1,6 +1,9 @@
 #include "LoopbackHttpWorker.h"
 
+#include "LoopbackTlsTcpServer.h"
+
 #include <QHostAddress>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -48,9 +51,11 @@ LoopbackHttpWorker::LoopbackHttpWorker(LoopbackHttpServer* owner)
 
 LoopbackHttpWorker::~LoopbackHttpWorker() = default;
 
-quint16 LoopbackHttpWorker::listen()
+quint16 LoopbackHttpWorker::listen(bool tls)
 {
-    m_server = new QTcpServer(this);
+    if (tls && !QSslSocket::supportsSsl())
+        return 0;
+    m_server = tls ? new LoopbackTlsTcpServer(this) : new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackHttpWorker::onNewConnection);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         return 0;

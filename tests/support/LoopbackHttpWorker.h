@@ -23,7 +23,7 @@ public:
     ~LoopbackHttpWorker() override;
 
 public slots:
-    quint16 listen();  // 0 when 127.0.0.1 cannot be bound
+    quint16 listen(bool tls); // 0 when 127.0.0.1 cannot be bound
     void shutdown();   // closes every connection and the listening socket
 
 private:
