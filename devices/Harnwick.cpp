@@ -74,6 +74,7 @@ struct Harnwick::State
     FileInfoCallBack callBack = nullptr;
     void* callBackContext = nullptr;
     std::unique_ptr<HarnwickListing> listing;
+    Result lastResult; // of the last listing taken out of listing
 
     std::shared_ptr<HarnwickCamera> currentDevice() const
     {
@@ -112,17 +113,15 @@ struct Harnwick::State
         if (old)
             lastResult = old->result();
     }
-
-    Result lastResult{false, QString()};
 };
 
 Harnwick::Harnwick()
-    : d(new State)
+    : d(std::make_unique<State>())
 {
 }
 
 Harnwick::Harnwick(const Harnwick& other)
-    : d(new State)
+    : d(std::make_unique<State>())
 {
     std::lock_guard<std::mutex> guard(other.d->mutex);
     d->savePath = other.d->savePath;
