@@ -230,13 +230,20 @@ private:
             m_components.join(m_order[a.begin], m_order[b.begin]);
             return;
         }
-        // Only the points that can reach the other cell at all take part.
-        std::vector<int> nearA = reaching(a, b.box);
+        // Only the points that can reach the other cell at all take part, and
+        // for each of them only the partners within the radius in longitude.
+        const std::vector<int> nearA = reaching(a, b.box);
         std::vector<int> nearB = reaching(b, a.box);
-        for (int i : nearA)
-            for (int j : nearB)
-                if (joinIfNear(i, j) && whole)
+        std::sort(nearB.begin(), nearB.end(), [this](int i, int j) { return m_points[i].x < m_points[j].x; });
+        const double reach = kRadius * (1.0 + kMargin);
+        for (int i : nearA) {
+            const double x = m_points[i].x;
+            auto j = std::lower_bound(nearB.begin(), nearB.end(), x - reach,
+                                      [this](int k, double value) { return m_points[k].x < value; });
+            for (; j != nearB.end() && m_points[*j].x <= x + reach; ++j)
+                if (joinIfNear(i, *j) && whole)
                     return; // both cells are single components: one link joins them
+        }
     }
 
     std::vector<int> reaching(const Cell& cell, const Box& other) const

@@ -129,8 +129,8 @@ private slots:
 private:
     QStringList run(const std::vector<picsInfo*>& photos);
 
+    PlaceNamer m_namer; // outlives the server, whose thread calls it
     LoopbackHttpServer m_server;
-    PlaceNamer m_namer;
 };
 
 void TestDbscan::initTestCase()

@@ -2,6 +2,7 @@
 #include "ReferenceDbscan.h"
 #include "TestMain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -65,6 +66,8 @@ private slots:
     void randomSetsMatchReference_data();
     void randomSetsMatchReference();
     void exactRadiusJoinsHairAboveSplits();
+    void parallelRoadsNearTheRadius_data();
+    void parallelRoadsNearTheRadius();
     void distanceIsTheFloatPlaneDistance();
     void emptyInput();
 };
@@ -156,6 +159,32 @@ void TestGeoGrid::exactRadiusJoinsHairAboveSplits()
         QCOMPARE(GeoGrid::groupNumbers(split), (std::vector<int>{1, 2}));
         QCOMPARE(semprill::reference::clusterIds(split), (std::vector<int>{1, 2}));
     }
+}
+
+void TestGeoGrid::parallelRoadsNearTheRadius_data()
+{
+    QTest::addColumn<float>("gap");
+    QTest::addColumn<int>("groups");
+    QTest::newRow("just apart") << 0.4501f << 2;
+    QTest::newRow("just within") << 0.4499f << 1;
+}
+
+// Two diagonal rows of photos in neighbouring cells whose boxes touch: the
+// rows are joined only through pairs that are really within the radius.
+void TestGeoGrid::parallelRoadsNearTheRadius()
+{
+    QFETCH(float, gap);
+    QFETCH(int, groups);
+    Points points;
+    const float shift = gap / std::sqrt(2.0f);
+    for (int i = 0; i < 300; ++i) {
+        const float t = 0.01f + 0.28f * static_cast<float>(i) / 300.0f;
+        points.push_back(at(t, 0.3f - t));                 // x + y = 0.3
+        points.push_back(at(t + shift, 0.3f - t + shift)); // the parallel row
+    }
+    const std::vector<int> reference = semprill::reference::clusterIds(points);
+    QCOMPARE(GeoGrid::groupNumbers(points), reference);
+    QCOMPARE(*std::max_element(reference.begin(), reference.end()), groups);
 }
 
 void TestGeoGrid::distanceIsTheFloatPlaneDistance()
