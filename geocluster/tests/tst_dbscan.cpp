@@ -125,6 +125,7 @@ private slots:
     void unansweredRequestEndsInOther();
     void missingSettingsAskNothing();
     void secondCallKeepsFirstRecords();
+    void manyPhotosInLinearMemory();
 
 private:
     QStringList run(const std::vector<picsInfo*>& photos);
@@ -318,6 +319,30 @@ void TestDbscan::secondCallKeepsFirstRecords()
     // The photos in the groups are the caller's own records.
     QCOMPARE(second.at(0)->pics[0], photos.all()[1]);
     QCOMPARE(second.at(0)->pics[0]->item, static_cast<void*>(photos.all()[1]));
+}
+
+// 50,000 positioned photos once needed a 10 GB table of distances.
+void TestDbscan::manyPhotosInLinearMemory()
+{
+    clearServiceSettings(); // clusters only, no requests
+    Photos photos;
+    const int count = 50000;
+    for (int i = 0; i < count; ++i) {
+        const double city = 20.0 * (i % 5);
+        photos.add("p", city + 0.0001 * (i % 997), 10.0 + 0.0001 * (i % 991));
+    }
+    alDBSCAN clustering;
+    Groups groups(clustering.getAddClassifyResult(photos.all()));
+    QCOMPARE(groups.size(), std::size_t(1));
+    QCOMPARE(groups.at(0)->name, std::string("other"));
+    QCOMPARE(groups.at(0)->pics.size(), std::size_t(count));
+    // Five clusters, in the order of their first photo: cities 0, 20, 40, 60, 80.
+    int misplaced = 0;
+    for (int i = 0; i < count; ++i) {
+        const double longitude = groups.at(0)->pics[static_cast<std::size_t>(i)]->coordinate[0];
+        misplaced += qRound(longitude / 20.0) == i / (count / 5) ? 0 : 1;
+    }
+    QCOMPARE(misplaced, 0);
 }
 
 BREVANTA_TEST_GUILESS_MAIN(TestDbscan)
