@@ -180,6 +180,7 @@ const CTitleTextRenderer::Glyph* CTitleTextRenderer::glyphFor(char32_t code)
     glyph.width = static_cast<int>(bitmap.width);
     glyph.rows = static_cast<int>(bitmap.rows);
     glyph.pitch = std::abs(bitmap.pitch);
+    glyph.top = face->glyph->bitmap_top;
     const size_t bytes = static_cast<size_t>(glyph.pitch) * static_cast<size_t>(glyph.rows);
     if (bytes > 0 && bitmap.buffer) {
         glyph.bits.resize(bytes);
@@ -220,7 +221,9 @@ void CTitleTextRenderer::putWChar(cv::Mat& picture, char32_t code, cv::Point& po
         return;
     const Glyph* glyph = code == 32 ? nullptr : glyphFor(code);
     if (glyph && picture.type() == CV_8UC3) {
-        const int top = vertical ? position.y : static_cast<int>(m_size) + position.y - glyph->rows;
+        // Glyphs stand on one baseline, `size` rows below the position, so
+        // a dash stays a dash and descenders reach below the line.
+        const int top = vertical ? position.y : static_cast<int>(m_size) + position.y - glyph->top;
         const int channels[3] = {cv::saturate_cast<int>(colour[0]), cv::saturate_cast<int>(colour[1]),
                                  cv::saturate_cast<int>(colour[2])};
         for (int i = 0; i < glyph->rows; ++i) {
@@ -252,12 +255,17 @@ cv::Size CTitleTextRenderer::measure(const std::string& text, bool vertical)
     if (!m_face)
         return {0, 0};
     int along = 0;
-    int across = vertical ? 0 : static_cast<int>(m_size);
+    int widest = 0;
+    int above = static_cast<int>(m_size);
+    int below = 0;
     for (char32_t code : torvelle::decodeUtf8(text)) {
         const Glyph* glyph = code == 32 ? nullptr : glyphFor(code);
         along += advanceOf(code, glyph, vertical);
-        if (glyph)
-            across = std::max(across, vertical ? glyph->width : glyph->rows);
+        if (!glyph)
+            continue;
+        widest = std::max(widest, glyph->width);
+        above = std::max(above, glyph->top);
+        below = std::max(below, glyph->rows - glyph->top);
     }
-    return vertical ? cv::Size(across, along) : cv::Size(along, across);
+    return vertical ? cv::Size(widest, along) : cv::Size(along, above + below);
 }

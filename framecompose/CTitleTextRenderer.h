@@ -43,7 +43,8 @@ public:
                   const cv::Scalar& colour, bool vertical);
 
     // Extent of `text` as putText lays it out: the pen advance along the
-    // line, and across it the larger of the pixel size and the tallest glyph.
+    // line; across it (horizontal text) the larger of the pixel size and the
+    // highest glyph top above the baseline, plus the deepest descent below it.
     cv::Size measure(const std::string& text, bool vertical);
 
 private:
@@ -63,6 +64,8 @@ private:
         int width = 0;
         int rows = 0;
         int pitch = 0;
+        // Rows above the baseline (FreeType's bitmap_top).
+        int top = 0;
         std::vector<unsigned char> bits;
     };
 

@@ -10,8 +10,11 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <future>
+#include <system_error>
 
 using torvelle::TorvelleState;
 
@@ -113,6 +116,8 @@ bool readMaskFrame(TorvelleState& s, double pos)
         s.overlayCapture.set(cv::CAP_PROP_POS_FRAMES, pos);
         ++s.overlaySeekCount;
     }
+    // The last mask may share the current one's buffer: read into a new one.
+    s.mask.release();
     if (!s.overlayCapture.read(s.mask) || s.mask.empty()) {
         s.reportOnce("read", "cannot read a frame of the mask video", s.overlayPath);
         s.overlayLastPosition = -1;
@@ -328,10 +333,10 @@ int Torvelle::GetVideoFrams()
     return static_cast<int>(s.frameCount);
 }
 
-cv::Mat Torvelle::Get(float pos, float t)
+namespace {
+
+cv::Mat frameWithTitles(TorvelleState& s, float pos, float t)
 {
-    TorvelleState& s = torvelle::state();
-    QMutexLocker lock(&s.mutex);
     if (!s.videoSet)
         return notSetPicture();
     if (s.frameCount > pos && pos >= 0)
@@ -342,12 +347,8 @@ cv::Mat Torvelle::Get(float pos, float t)
     return picture;
 }
 
-cv::Mat Torvelle::Get(cv::Mat bg, float pos, float t, int erode, bool debug)
+cv::Mat composedWithTitles(TorvelleState& s, const cv::Mat& bg, float pos, float t, int erode, bool debug)
 {
-    if (bg.empty())
-        return bg;
-    TorvelleState& s = torvelle::state();
-    QMutexLocker lock(&s.mutex);
     cv::Mat canvas;
     const cv::Size backgroundSize = toCv(s.backgroundSize);
     if (bg.type() != CV_8UC3) {
@@ -361,11 +362,24 @@ cv::Mat Torvelle::Get(cv::Mat bg, float pos, float t, int erode, bool debug)
     }
 
     if (s.videoSet && s.frameCount > pos && pos >= 0) {
+        // The two clips decode independently: the mask on a second thread,
+        // joined before either is used.
+        std::future<bool> maskRead;
+        if (s.overlayIsVideo) {
+            try {
+                maskRead = std::async(std::launch::async, readMaskFrame, std::ref(s), double(pos));
+            } catch (const std::system_error&) {
+                // No thread to be had: the mask is read after the frame instead.
+            }
+        }
         readMainFrame(s, pos);
+        bool maskReady = false;
+        if (s.overlayIsVideo)
+            maskReady = maskRead.valid() ? maskRead.get() : readMaskFrame(s, pos);
         if (debug)
             show("vLastFrame", s.frame);
         if (s.overlayIsVideo) {
-            if (readMaskFrame(s, pos) && !s.frame.empty()) {
+            if (maskReady && !s.frame.empty()) {
                 prepareVideoMask(s, erode);
                 s.lastMask = s.mask;
                 if (debug)
@@ -381,6 +395,35 @@ cv::Mat Torvelle::Get(cv::Mat bg, float pos, float t, int erode, bool debug)
     }
     torvelle::drawTitles(s, canvas, t);
     return canvas;
+}
+
+} // namespace
+
+cv::Mat Torvelle::Get(float pos, float t)
+{
+    TorvelleState& s = torvelle::state();
+    QMutexLocker lock(&s.mutex);
+    try {
+        return frameWithTitles(s, pos, t);
+    } catch (const cv::Exception& error) {
+        qWarning("Torvelle: no frame %g of %s: %s", double(pos), s.videoPath.c_str(), error.what());
+        return cv::Mat();
+    }
+}
+
+cv::Mat Torvelle::Get(cv::Mat bg, float pos, float t, int erode, bool debug)
+{
+    if (bg.empty())
+        return bg;
+    TorvelleState& s = torvelle::state();
+    QMutexLocker lock(&s.mutex);
+    try {
+        return composedWithTitles(s, bg, pos, t, erode, debug);
+    } catch (const cv::Exception& error) {
+        qWarning("Torvelle: no frame %g of %s over the background: %s", double(pos), s.videoPath.c_str(),
+                 error.what());
+        return cv::Mat();
+    }
 }
 
 QList<TextInfo> Torvelle::titleInfo() const

@@ -43,13 +43,17 @@ void TorvelleState::reset()
     videoSet = false;
     titlesSet = false;
     overlayIsVideo = false;
+    std::lock_guard<std::mutex> lock(reportMutex);
     reported.clear();
 }
 
 void TorvelleState::reportOnce(const std::string& key, const char* message, const std::string& subject)
 {
-    if (!reported.insert(key + '\n' + subject).second)
-        return;
+    {
+        std::lock_guard<std::mutex> lock(reportMutex);
+        if (!reported.insert(key + '\n' + subject).second)
+            return;
+    }
     qWarning("Torvelle: %s: %s", message, subject.c_str());
 }
 

@@ -10,6 +10,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -50,6 +51,8 @@ struct TorvelleState
     int overlaySeekCount = 0;
     // Each complaint is logged once per source, not once per frame.
     std::set<std::string> reported;
+    // The mask video is read on a second thread: complaints from both meet here.
+    std::mutex reportMutex;
 
     // Back to the initial values: captures closed, pictures and titles (with
     // their renderers) dropped.

@@ -11,11 +11,13 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 const int kFrames = 150;
+const int kRuns = 3;
 const char* kSize = "1920x1080";
 
 bool run(const QString& program, const QStringList& arguments, qint64* elapsed = nullptr)
@@ -91,38 +93,51 @@ int main(int argc, char** argv)
 
     const cv::Mat photo = cv::imread(QFile::encodeName(bg).toStdString());
     const std::string fontPath = QFile::encodeName(font).toStdString();
-    QElapsedTimer timer;
-    timer.start();
-    int made = 0;
-    {
-        Torvelle composer;
-        composer.setVideoInfo(QFile::encodeName(video).toStdString(), QFile::encodeName(mask).toStdString(),
-                              QPoint(0, 0), QSize(1920, 1080));
-        composer.setBGSize(QSize(1920, 1080));
-        composer.setTitleInfo({title(fontPath, "Summer by the sea", 1, 400),
-                               title(fontPath, "Brevanta slideshow", 2, 800)});
-        for (int pos = 0; pos < kFrames; ++pos)
-            made += composer.Get(photo, pos, pos, 0, false).empty() ? 0 : 1;
+    // Best of a few runs on each side: the machine may be busy with other work.
+    double ours = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        int made = 0;
+        {
+            // Opening the clips is part of the work, as it is for ffmpeg.
+            Torvelle composer;
+            composer.setVideoInfo(QFile::encodeName(video).toStdString(), QFile::encodeName(mask).toStdString(),
+                                  QPoint(0, 0), QSize(1920, 1080));
+            composer.setBGSize(QSize(1920, 1080));
+            composer.setTitleInfo({title(fontPath, "Summer by the sea", 1, 400),
+                                   title(fontPath, "Brevanta slideshow", 2, 800)});
+            for (int pos = 0; pos < kFrames; ++pos)
+                made += composer.Get(photo, pos, pos, 0, false).empty() ? 0 : 1;
+        }
+        const double fps = made / (timer.nsecsElapsed() / 1e9);
+        std::printf("Torvelle run %d: %d frames, %.1f fps\n", run + 1, made, fps);
+        ours = std::max(ours, fps);
     }
-    const double ours = made / (timer.nsecsElapsed() / 1e9);
-    std::printf("Torvelle: %d frames in %.2f s, %.1f fps\n", made, made / ours, ours);
 
+    // The photo is decoded once and repeated, as the composer is handed it decoded.
     const QString text = QString("drawtext=fontfile='%1':fontsize=64:fontcolor=white:text='%2':x='%3':y=%4");
     const QString graph =
+        "[0:v]loop=loop=-1:size=1:start=0[bg];"
         "[2:v]format=gray,lut=y='if(gt(val\\,20)\\,255\\,0)'[m];[1:v][m]alphamerge[fg];"
-        "[0:v][fg]overlay=0:0:shortest=1,"
+        "[bg][fg]overlay=0:0:shortest=1,"
         + text.arg(filterPath(font), "Summer by the sea", "(w/2+tw/2)*min(n/60\\,1)-tw", "336") + ","
         + text.arg(filterPath(font), "Brevanta slideshow", "w-(w/2+tw/2)*min(n/60\\,1)", "736")
         + ",format=bgr24";
-    qint64 elapsed = 0;
-    if (!ffmpeg({"-loop", "1", "-framerate", "25", "-i", bg, "-i", video, "-i", mask, "-filter_complex", graph,
-                 "-frames:v", frames, "-f", "null", "-"},
-                &elapsed)) {
-        std::fprintf(stderr, "the ffmpeg filter graph failed\n");
-        return 1;
+    double theirs = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        qint64 elapsed = 0;
+        if (!ffmpeg({"-i", bg, "-i", video, "-i", mask, "-filter_complex", graph, "-frames:v", frames,
+                     "-f", "null", "-"},
+                    &elapsed)) {
+            std::fprintf(stderr, "the ffmpeg filter graph failed\n");
+            return 1;
+        }
+        const double fps = kFrames / (elapsed / 1e9);
+        std::printf("ffmpeg overlay + drawtext run %d: %d frames, %.1f fps\n", run + 1, kFrames, fps);
+        theirs = std::max(theirs, fps);
     }
-    const double theirs = kFrames / (elapsed / 1e9);
-    std::printf("ffmpeg overlay + drawtext: %d frames in %.2f s, %.1f fps\n", kFrames, elapsed / 1e9, theirs);
+    std::printf("Torvelle best %.1f fps, ffmpeg best %.1f fps\n", ours, theirs);
     std::printf("framecompose: %.1f fps, %.2f x ffmpeg\n", ours, ours / theirs);
     return 0;
 }

@@ -20,15 +20,17 @@ namespace {
 
 const QSize kCanvas(640, 1080);
 
-// FreeType's own figures for a text laid out as titles are: each glyph's
-// monochrome bitmap width (a space: half the size) plus a tenth of the size,
-// and across the line the larger of the size and the tallest bitmap.
+// FreeType's own figures for a text laid out as titles are: along the line
+// each glyph's monochrome bitmap width (a space: half the size) plus a tenth
+// of the size; across it the larger of the size and the highest glyph top
+// above the baseline, plus the deepest descent below it.
 struct Layout
 {
     int width = 0;
     int height = 0;
     int inkRight = -1; // last inked column, relative to the start
-    int tallest = 0;
+    int top = 0;       // highest ink above the baseline
+    int descent = 0;   // deepest ink below it
 };
 
 Layout freetypeLayout(const std::string& font, const std::string& text, int size)
@@ -46,8 +48,10 @@ Layout freetypeLayout(const std::string& font, const std::string& text, int size
             if (code != 32 && FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0
                 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
                 const int width = int(face->glyph->bitmap.width);
+                const int rows = int(face->glyph->bitmap.rows);
                 layout.inkRight = layout.width + width - 1;
-                layout.tallest = std::max(layout.tallest, int(face->glyph->bitmap.rows));
+                layout.top = std::max(layout.top, face->glyph->bitmap_top);
+                layout.descent = std::max(layout.descent, rows - face->glyph->bitmap_top);
                 advance = width;
             }
             layout.width += int(advance + size * 0.1);
@@ -55,7 +59,7 @@ Layout freetypeLayout(const std::string& font, const std::string& text, int size
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
-    layout.height = std::max(size, layout.tallest);
+    layout.height = std::max(size, layout.top) + layout.descent;
     return layout;
 }
 
@@ -108,6 +112,7 @@ private slots:
     void measuredExtentMatchesFreeType_data();
     void measuredExtentMatchesFreeType();
     void spaceAdvancesHalfSizePlusGap();
+    void glyphsStandOnOneBaseline();
     void animationKinds_data();
     void animationKinds();
     void typewriterCountsCharactersNotBytes();
@@ -226,12 +231,12 @@ void TitleRendererTest::measuredExtentMatchesFreeType()
     QVERIFY(expected.width > 0);
     QCOMPARE(after.textWidth, expected.width);
     QCOMPARE(after.textHeight, expected.height);
-    // Kind 0 draws from (x, y); glyphs stand on the line size pixels below.
+    // Kind 0 draws from (x, y); glyphs stand on a baseline size pixels below.
     const cv::Rect ink = inkBox(picture);
     QVERIFY(ink.x >= 40 && ink.x <= 42);
     QCOMPARE(ink.x + ink.width - 1, 40 + expected.inkRight);
-    QCOMPARE(ink.y + ink.height, 200 + size);
-    QCOMPARE(ink.height, expected.tallest);
+    QCOMPARE(ink.y + ink.height, 200 + size + expected.descent);
+    QCOMPARE(ink.height, expected.top + expected.descent);
 }
 
 void TitleRendererTest::spaceAdvancesHalfSizePlusGap()
@@ -241,6 +246,31 @@ void TitleRendererTest::spaceAdvancesHalfSizePlusGap()
     const QList<TextInfo> after = composer.titleInfo();
     // 36 / 2 + 36 / 10, truncated: whatever the font's own space.
     QCOMPARE(after[0].textWidth - after[1].textWidth, 21);
+}
+
+void TitleRendererTest::glyphsStandOnOneBaseline()
+{
+    Torvelle composer;
+    const cv::Mat letters = draw(composer, {title(m_font, "xx", 0, 50, 100)}, 0);
+    const cv::Mat dash = draw(composer, {title(m_font, "x-x", 0, 50, 100)}, 0);
+    const cv::Mat descender = draw(composer, {title(m_font, "xgx", 0, 50, 100)}, 0);
+    const cv::Rect x = inkBox(letters);
+    QCOMPARE(x.y + x.height, 100 + 36);
+    // The dash is drawn within the letters' height, not on their bottom row.
+    const int dashColumn = inkBox(dash).x + inkBox(letters).width / 2 + 6;
+    cv::Mat column = dash.col(dashColumn).clone();
+    cv::Mat grey;
+    cv::cvtColor(column, grey, cv::COLOR_BGR2GRAY);
+    std::vector<cv::Point> ink;
+    cv::findNonZero(grey, ink);
+    QVERIFY(!ink.empty());
+    for (const cv::Point& point : ink)
+        QVERIFY(point.y > x.y && point.y < x.y + x.height - 3);
+    // A descender reaches below the baseline; the rest keep to it.
+    const cv::Rect g = inkBox(descender);
+    QVERIFY(g.y + g.height > 100 + 36 + 3);
+    QCOMPARE(g.y, x.y);
+    QCOMPARE(composer.titleInfo().first().textHeight, g.y + g.height - (100 + 36) + 36);
 }
 
 void TitleRendererTest::animationKinds_data()
@@ -304,8 +334,8 @@ void TitleRendererTest::animationKinds()
     const Layout drawn = freetypeLayout(m_font, shown, size);
     QVERIFY(ink.x >= expected.x() && ink.x <= expected.x() + 2);
     QCOMPARE(ink.x + ink.width - 1, expected.x() + drawn.inkRight);
-    QCOMPARE(ink.y + ink.height, expected.y() + size);
-    QCOMPARE(ink.height, drawn.tallest);
+    QCOMPARE(ink.y + ink.height, expected.y() + size + drawn.descent);
+    QCOMPARE(ink.height, drawn.top + drawn.descent);
     if (kind == 1 || kind == 2) {
         // At the end the title is centred on x.
         if (t == 30.0f)
