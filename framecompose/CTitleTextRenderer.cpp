@@ -182,7 +182,10 @@ const CTitleTextRenderer::Glyph* CTitleTextRenderer::glyphFor(char32_t code)
     glyph.pitch = std::abs(bitmap.pitch);
     glyph.top = face->glyph->bitmap_top;
     const size_t bytes = static_cast<size_t>(glyph.pitch) * static_cast<size_t>(glyph.rows);
-    if (bytes > 0 && bitmap.buffer) {
+    if (bytes > 0 && !bitmap.buffer) {
+        // Nothing to draw; keep the width for the advance.
+        glyph.rows = 0;
+    } else if (bytes > 0) {
         glyph.bits.resize(bytes);
         for (int i = 0; i < glyph.rows; ++i) {
             const unsigned char* row = bitmap.pitch >= 0

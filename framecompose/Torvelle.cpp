@@ -191,6 +191,68 @@ void show(const char* window, const cv::UMat& picture)
     cv::waitKey(1);
 }
 
+cv::Mat frameWithTitles(TorvelleState& s, float pos, float t)
+{
+    if (!s.videoSet)
+        return notSetPicture();
+    if (s.frameCount > pos && pos >= 0)
+        readMainFrame(s, pos);
+    cv::Mat picture;
+    s.frame.copyTo(picture);
+    torvelle::drawTitles(s, picture, t);
+    return picture;
+}
+
+cv::Mat composedWithTitles(TorvelleState& s, const cv::Mat& bg, float pos, float t, int erode, bool debug)
+{
+    cv::Mat canvas;
+    const cv::Size backgroundSize = toCv(s.backgroundSize);
+    if (bg.type() != CV_8UC3) {
+        toBgr(bg, canvas);
+        if (canvas.size() != backgroundSize)
+            cv::resize(canvas, canvas, backgroundSize, 0, 0, cv::INTER_LINEAR);
+    } else if (bg.size() != backgroundSize) {
+        cv::resize(bg, canvas, backgroundSize, 0, 0, cv::INTER_LINEAR);
+    } else {
+        bg.copyTo(canvas);
+    }
+
+    if (s.videoSet && s.frameCount > pos && pos >= 0) {
+        // The two clips decode independently: the mask on a second thread,
+        // joined before either is used.
+        std::future<bool> maskRead;
+        if (s.overlayIsVideo) {
+            try {
+                maskRead = std::async(std::launch::async, readMaskFrame, std::ref(s), double(pos));
+            } catch (const std::system_error&) {
+                // No thread to be had: the mask is read after the frame instead.
+            }
+        }
+        readMainFrame(s, pos);
+        bool maskReady = false;
+        if (s.overlayIsVideo)
+            maskReady = maskRead.valid() ? maskRead.get() : readMaskFrame(s, pos);
+        if (debug)
+            show("vLastFrame", s.frame);
+        if (s.overlayIsVideo) {
+            if (maskReady && !s.frame.empty()) {
+                prepareVideoMask(s, erode);
+                s.lastMask = s.mask;
+                if (debug)
+                    show("mask", s.mask);
+                layOver(s, s.frame, s.mask, canvas);
+            }
+        } else if (!s.frame.empty()) {
+            layOverWithPictureMask(s, canvas);
+        }
+    } else if (pos > s.frameCount && !s.frame.empty()) {
+        // The video has run out: its last frame stays, through the last mask.
+        layOver(s, s.frame, s.lastMask, canvas);
+    }
+    torvelle::drawTitles(s, canvas, t);
+    return canvas;
+}
+
 } // namespace
 
 Torvelle::Torvelle()
@@ -332,72 +394,6 @@ int Torvelle::GetVideoFrams()
         return INT_MAX;
     return static_cast<int>(s.frameCount);
 }
-
-namespace {
-
-cv::Mat frameWithTitles(TorvelleState& s, float pos, float t)
-{
-    if (!s.videoSet)
-        return notSetPicture();
-    if (s.frameCount > pos && pos >= 0)
-        readMainFrame(s, pos);
-    cv::Mat picture;
-    s.frame.copyTo(picture);
-    torvelle::drawTitles(s, picture, t);
-    return picture;
-}
-
-cv::Mat composedWithTitles(TorvelleState& s, const cv::Mat& bg, float pos, float t, int erode, bool debug)
-{
-    cv::Mat canvas;
-    const cv::Size backgroundSize = toCv(s.backgroundSize);
-    if (bg.type() != CV_8UC3) {
-        toBgr(bg, canvas);
-        if (canvas.size() != backgroundSize)
-            cv::resize(canvas, canvas, backgroundSize, 0, 0, cv::INTER_LINEAR);
-    } else if (bg.size() != backgroundSize) {
-        cv::resize(bg, canvas, backgroundSize, 0, 0, cv::INTER_LINEAR);
-    } else {
-        bg.copyTo(canvas);
-    }
-
-    if (s.videoSet && s.frameCount > pos && pos >= 0) {
-        // The two clips decode independently: the mask on a second thread,
-        // joined before either is used.
-        std::future<bool> maskRead;
-        if (s.overlayIsVideo) {
-            try {
-                maskRead = std::async(std::launch::async, readMaskFrame, std::ref(s), double(pos));
-            } catch (const std::system_error&) {
-                // No thread to be had: the mask is read after the frame instead.
-            }
-        }
-        readMainFrame(s, pos);
-        bool maskReady = false;
-        if (s.overlayIsVideo)
-            maskReady = maskRead.valid() ? maskRead.get() : readMaskFrame(s, pos);
-        if (debug)
-            show("vLastFrame", s.frame);
-        if (s.overlayIsVideo) {
-            if (maskReady && !s.frame.empty()) {
-                prepareVideoMask(s, erode);
-                s.lastMask = s.mask;
-                if (debug)
-                    show("mask", s.mask);
-                layOver(s, s.frame, s.mask, canvas);
-            }
-        } else if (!s.frame.empty()) {
-            layOverWithPictureMask(s, canvas);
-        }
-    } else if (pos > s.frameCount && !s.frame.empty()) {
-        // The video has run out: its last frame stays, through the last mask.
-        layOver(s, s.frame, s.lastMask, canvas);
-    }
-    torvelle::drawTitles(s, canvas, t);
-    return canvas;
-}
-
-} // namespace
 
 cv::Mat Torvelle::Get(float pos, float t)
 {
