@@ -2,23 +2,47 @@
 
 #include "CAppSettings.h"
 #include "CGlobalValue.h"
+#include "CImgProcess.h"
+#include "CImgProvider.h"
+#include "CModelManager.h"
+#include "CNaviTreeItem.h"
+#include "CNaviTreeModel.h"
+#include "CScan.h"
 #include "CSetup.h"
 #include "SImageInfo.h"
+#include "SImageModelData.h"
+#include "SNaviNodeData.h"
+#include "Utilities.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 
 CFuncManager::CFuncManager(QObject* parent)
     : QObject(parent)
+    , m_scan(new CScan(this))
+    , m_imgProcess(new CImgProcess(this))
+    , m_modelManager(new CModelManager(this))
+    , m_imgProvider(std::make_unique<CImgProvider>())
 {
 }
 
-// The records go before the children, which may still point into them.
-CFuncManager::~CFuncManager() = default;
+// The hub and its models only point at the photo items; they go first, then
+// the items and records, then the remaining children (the workers, which
+// stop and join their threads).
+CFuncManager::~CFuncManager()
+{
+    delete m_modelManager;
+    m_modelManager = nullptr;
+}
 
 void CFuncManager::registerQml(QQmlEngine* engine)
 {
+    if (m_imgProvider)
+        engine->addImageProvider(QStringLiteral("cache"), m_imgProvider.release()); // the engine owns it
+
+    qmlRegisterUncreatableType<CScan>("com.olmiro.func", 1, 0, "Scan", QStringLiteral("Cannot create"));
     qmlRegisterUncreatableType<CFuncManager>("com.olmiro.func", 1, 0, "FuncManager", QStringLiteral("Cannot create"));
 
     QQmlContext* context = engine->rootContext();
@@ -27,6 +51,77 @@ void CFuncManager::registerQml(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("GlobalValue"), CGlobalValue::instance());
     // The first setup() call loads the settings from "config.ini".
     context->setContextProperty(QStringLiteral("Setup"), CAppSettings::instance()->setup());
+    context->setContextProperty(QStringLiteral("ScanDisk"), m_scan);
+    context->setContextProperty(QStringLiteral("ImgImport"), m_imgProcess);
+
+    m_modelManager->registerQml(engine);
+}
+
+void CFuncManager::scan(const QString& path)
+{
+    if (!path.isEmpty()) {
+        m_scan->scan(stripFileScheme(path));
+        return;
+    }
+    const QStringList roots = drivers();
+    if (!roots.isEmpty())
+        m_scan->scan(roots);
+}
+
+void CFuncManager::addFiles(const QList<QUrl>& files)
+{
+    QStringList paths;
+    for (const QUrl& url : files) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+        else if (url.scheme().isEmpty() && !url.path().isEmpty())
+            paths << url.path(QUrl::FullyDecoded); // a plain path handed in as a URL
+        else
+            qWarning() << "not a local file:" << url.toString();
+    }
+    m_imgProcess->importFiles(paths);
+}
+
+QStringList CFuncManager::drivers() const
+{
+    return CScan::driveRoots();
+}
+
+void CFuncManager::scanFinished()
+{
+    const QStringList found = m_scan->fileList();
+    if (found.isEmpty())
+        return;
+    m_imgProcess->importFiles(found);
+    m_scan->clear();
+}
+
+void CFuncManager::imgProFinished()
+{
+    CNaviTreeModel* navi = m_modelManager->naviModel();
+    const QModelIndex allIndex = navi->indexFromPath(QStringLiteral("All"));
+    CNaviTreeItem* all = navi->itemFromIndex(allIndex);
+    if (!all || !all->getData())
+        return;
+    SNaviNodeData* node = all->getData();
+
+    for (auto& info : m_imgProcess->takeInfos())
+        m_imageInfos.push_back(std::move(info));
+    for (SImageModelData* item : node->images)
+        item->selected = false;
+    QList<SImageModelData*> added;
+    for (auto& item : m_imgProcess->takeItems()) {
+        item->selected = true;
+        added << item.get();
+        m_items.push_back(std::move(item));
+    }
+    node->images << added;
+    navi->updateNode(allIndex);
+
+    m_modelManager->appendViewData(allIndex, added);
+    m_modelManager->loadViewData(allIndex);
+    emit loadIndex(allIndex.parent());
+    m_imgProcess->reset();
 }
 
 QString CFuncManager::currentPath() const
@@ -44,4 +139,12 @@ QString CFuncManager::getImageToList(int index) const
 int CFuncManager::getImageCount() const
 {
     return static_cast<int>(m_imageInfos.size());
+}
+
+QList<SImageModelData*> CFuncManager::items() const
+{
+    QList<SImageModelData*> list;
+    for (const auto& item : m_items)
+        list << item.get();
+    return list;
 }

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <QList>
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
 
+class CImgProcess;
+class CImgProvider;
+class CModelManager;
+class CScan;
 class QQmlEngine;
 struct SImageInfo;
+struct SImageModelData;
 
 // The root of the back end: creates the workers and the library hub, publishes
 // them to QML and keeps the records of every file imported during the run.
@@ -22,10 +31,36 @@ public:
     // Publishes the back end to the engine; called once, before main.qml loads.
     void registerQml(QQmlEngine* engine);
 
+    // A folder (a path or a file URL), or every drive when path is empty.
+    Q_INVOKABLE void scan(const QString& path = QString());
+    Q_INVOKABLE void addFiles(const QList<QUrl>& files);
+    Q_INVOKABLE QStringList drivers() const;
     Q_INVOKABLE QString currentPath() const;
     Q_INVOKABLE QString getImageToList(int index) const;
     Q_INVOKABLE int getImageCount() const;
 
+    CScan* scanner() const { return m_scan; }
+    CImgProcess* importer() const { return m_imgProcess; }
+    CModelManager* modelManager() const { return m_modelManager; }
+    // Every photo item imported so far, in import order; the navigation
+    // nodes and models hold them by pointer.
+    QList<SImageModelData*> items() const;
+
+signals:
+    // QML shows the icon view and expands this navigation node.
+    void loadIndex(QModelIndex index);
+
+public slots:
+    void scanFinished();
+    void imgProFinished();
+
 private:
+    CScan* m_scan = nullptr;
+    CImgProcess* m_imgProcess = nullptr;
+    CModelManager* m_modelManager = nullptr;
+    std::unique_ptr<CImgProvider> m_imgProvider; // handed to the engine by registerQml
+    // Declared before the items, so the items (which point into the records)
+    // go first; both go before the children are destroyed.
     std::vector<std::unique_ptr<SImageInfo>> m_imageInfos; // only grows; freed at exit
+    std::vector<std::unique_ptr<SImageModelData>> m_items;
 };
