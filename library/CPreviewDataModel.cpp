@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 CPreviewDataModel::CPreviewDataModel(QObject* parent)
@@ -366,4 +367,57 @@ void CPreviewDataModel::setTag(int row, const QString& tag)
 {
     if (isValid(row))
         setData(index(row), tag, TagRole);
+}
+
+template <typename Wanted>
+int CPreviewDataModel::applyShownSelection(Wanted wanted)
+{
+    QVector<int> changed;
+    int selected = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        for (int position = 0; position < m_showList.size(); ++position) {
+            const int row = m_showList.at(position);
+            if (row < 0 || row >= m_items.size())
+                continue; // a stale entry of the show list selects nothing
+            SImageModelData* item = m_items.at(row);
+            const bool isSelect = wanted(position);
+            if (isSelect)
+                ++selected;
+            if (item->selected == isSelect)
+                continue;
+            item->selected = isSelect;
+            changed.append(row);
+        }
+    }
+    // Outside the lock, one signal per run of neighbouring rows.
+    std::sort(changed.begin(), changed.end());
+    const QVector<int> roles{SelectedRole};
+    for (int first = 0; first < changed.size();) {
+        int last = first;
+        while (last + 1 < changed.size() && changed.at(last + 1) == changed.at(last) + 1)
+            ++last;
+        emit dataChanged(index(changed.at(first)), index(changed.at(last)), roles);
+        first = last + 1;
+    }
+    return selected;
+}
+
+int CPreviewDataModel::selectShown(bool isSelect)
+{
+    return applyShownSelection([isSelect](int) { return isSelect; });
+}
+
+int CPreviewDataModel::selectBand(const QRectF& band, int columns, qreal cellWidth, qreal cellHeight, qreal inset)
+{
+    const QRectF area = band.normalized();
+    if (columns < 1 || cellWidth <= 0 || cellHeight <= 0)
+        return selectShown(false);
+    return applyShownSelection([&](int position) {
+        const int column = position % columns;
+        const int row = position / columns;
+        const QRectF cell(column * cellWidth + inset, row * cellHeight + inset, cellWidth - 2 * inset,
+                          cellHeight - 2 * inset);
+        return cell.isValid() && cell.intersects(area);
+    });
 }

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QMutex>
+#include <QRectF>
 #include <QStringList>
 
 struct SImageModelData;
@@ -74,6 +75,16 @@ public:
     Q_INVOKABLE QList<SImageModelData*> getShowAllList() const;
     Q_INVOKABLE int showlength() const { return m_showList.size(); }
 
+    // Selection over every shown row (the show list), not only over the cells
+    // a view happens to have made: select all and none, and the rubber band
+    // of a grid computed from its geometry. Both return how many shown rows
+    // end up selected.
+    Q_INVOKABLE int selectShown(bool isSelect);
+    // Shown position p sits in column p % columns, row p / columns, on cells of
+    // cellWidth x cellHeight; a cell shrunk by inset on each side that
+    // intersects band is selected, every other shown row is unselected.
+    Q_INVOKABLE int selectBand(const QRectF& band, int columns, qreal cellWidth, qreal cellHeight, qreal inset);
+
     bool appendList(const QList<SImageModelData*>& list);
     QList<SImageModelData*> selectedItems() const;
     QList<SImageModelData*> allItems() const;
@@ -92,6 +103,10 @@ signals:
 
 private:
     void renumber();
+    // Sets the selected flag of the shown position p to wanted(p) and
+    // announces the rows that changed, in contiguous runs.
+    template <typename Wanted>
+    int applyShownSelection(Wanted wanted);
     bool storeRole(SImageModelData* item, const QVariant& value, int role);
 
     QStringList m_headers;

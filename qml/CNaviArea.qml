@@ -1,0 +1,150 @@
+import QtQuick 2.12
+import QtQml.Models 2.12
+import QtQuick.Controls 1.4 as Controls1
+import QtQuick.Controls.Styles 1.4
+import "LFunction.js" as LFunction
+
+// The navigation tree on the left: collections with icons, avatars and photo
+// counts. Picking a node loads its photos into the views.
+Rectangle {
+    id: root
+    color: "#20252A"
+
+    signal sigStartScan()
+    signal sigStartImort()
+    signal sigLoadView()
+    signal sigImportFromDevice()
+
+    property bool isFirst: true
+    property var clickedIndex: null
+    property int currentMouseY: 0
+    readonly property alias tree: tree
+
+    function expandClassification(index) {
+        if (index && index.valid && !tree.isExpanded(index))
+            tree.expand(index)
+    }
+    // Makes the row at y (view coordinates) current and shows its photos;
+    // false when no row is there.
+    function pickRowAt(y, toggle) {
+        var index = tree.indexAt(20, y)
+        if (!index.valid)
+            return false
+        clickedIndex = index
+        currentMouseY = y
+        selectionModel.setCurrentIndex(index, ItemSelectionModel.ClearAndSelect)
+        if (toggle) {
+            if (tree.isExpanded(index))
+                tree.collapse(index)
+            else
+                tree.expand(index)
+        }
+        ModelMgr.loadViewData(index)
+        sigLoadView()
+        return true
+    }
+    // The five fields of a node text: name, depth, flags, image key, count.
+    function fields(text) {
+        var parts = LFunction.getSpitedStrs(text === undefined ? "" : text, "|")
+        while (parts.length < 5)
+            parts.push("")
+        return parts
+    }
+    function iconSource(parts) {
+        if (parts[1] === "1" && parts[3].length > 0)
+            return "qrc:///res/navi/" + parts[3] + ".png"
+        // A person's avatar may be rewritten by a later Auto Sort run: a fresh
+        // query defeats the image cache.
+        if (parts[1] === "2" && parts[3].length > 0)
+            return LFunction.fileUrl(ModelMgr.configPath() + parts[3]) + "?" + Math.floor(Math.random() * 1e9)
+        return ""
+    }
+    function title(parts) { return parts[4] !== "0" && parts[4].length > 0 ? parts[0] + " (" + parts[4] + ")" : parts[0] }
+
+    ItemSelectionModel {
+        id: selectionModel
+        model: ModelMgr.naviModel()
+    }
+
+    Controls1.TreeView {
+        id: tree
+        objectName: "naviTree"
+        anchors { fill: parent; rightMargin: 1; topMargin: 1 }
+        headerVisible: false
+        frameVisible: false
+        backgroundVisible: false
+        alternatingRowColors: false
+        horizontalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+        verticalScrollBarPolicy: Qt.ScrollBarAlwaysOff
+        model: ModelMgr.naviModel()
+        selection: selectionModel
+
+        Controls1.TableViewColumn { title: "Name"; role: "name_role"; width: tree.width }
+
+        style: TreeViewStyle {
+            backgroundColor: "transparent"
+            alternateBackgroundColor: "transparent"
+            indentation: 16
+            branchDelegate: Item {
+                width: 14
+                height: 28
+                Image {
+                    anchors.centerIn: parent
+                    source: "qrc:///res/navi/triangle.png"
+                    rotation: styleData.isExpanded ? 0 : -90
+                }
+            }
+            rowDelegate: Rectangle {
+                height: 28
+                color: styleData.selected ? "#2B3138" : "transparent"
+            }
+        }
+
+        itemDelegate: Item {
+            id: rowItem
+            readonly property var parts: root.fields(styleData.value)
+            readonly property bool hovered: rowHover.containsMouse
+            Image {
+                id: icon
+                x: 3
+                anchors.verticalCenter: parent.verticalCenter
+                source: root.iconSource(rowItem.parts)
+                visible: source.toString().length > 0
+            }
+            Text {
+                objectName: "naviTitle"
+                anchors { left: icon.visible ? icon.right : parent.left; leftMargin: icon.visible ? 5 : 3
+                          right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                text: root.title(rowItem.parts)
+                elide: Text.ElideRight
+                color: rowItem.hovered ? "#ffffff" : "#D2D2D2"
+                font.family: "Roboto"
+                font.pixelSize: 12
+            }
+            MouseArea {
+                id: rowHover
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+            }
+        }
+    }
+
+    // Clicks and keys go through one area so that a click both expands and
+    // shows the node; it leaves the right 22 pixels to the view.
+    MouseArea {
+        id: area
+        objectName: "naviMouse"
+        anchors { fill: tree; rightMargin: 22 }
+        acceptedButtons: Qt.LeftButton
+        focus: true
+        onClicked: {
+            forceActiveFocus()
+            root.pickRowAt(mouse.y, true)
+        }
+        Keys.onUpPressed: root.pickRowAt(root.currentMouseY - 28, false)
+        Keys.onDownPressed: root.pickRowAt(root.currentMouseY + 28, false)
+        Keys.onLeftPressed: if (root.clickedIndex && root.clickedIndex.valid) tree.collapse(root.clickedIndex)
+        Keys.onRightPressed: if (root.clickedIndex && root.clickedIndex.valid) tree.expand(root.clickedIndex)
+    }
+}

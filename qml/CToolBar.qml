@@ -1,0 +1,145 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import QtQuick.Dialogs 1.3
+import qml.singleton 1.0
+import "component"
+import "LTheme.js" as LTheme
+
+// The tool bar: import, full scan and the view switch.
+Rectangle {
+    id: root
+    color: LTheme.fgColor
+    height: 50
+
+    signal sigClassify()
+    signal sigExport()
+    signal sigStartScan()
+    signal sigStartImort()
+    signal sigImportFromDevice()
+
+    property bool btnEnable: GlobalValue.haveImgFile
+    property string selectItemName: "View"
+    readonly property string nameFilter: "picture(*.png *.bmp  *.dib *.jpg *.jpe *.jpeg *.jp2 *.webp *.tiff *.tif *.pic *.pbm *.pgm *.pxm *.pnm *.pfm)"
+    property var drives: []
+
+    // No view button carries this title, so none is highlighted.
+    function clearHighlight() { selectItemName = "-" }
+    function scanPath(path) {
+        clearHighlight()
+        sigStartScan()
+        FuncMgr.scan(path)
+    }
+    function importFiles(urls) {
+        clearHighlight()
+        sigStartImort()
+        FuncMgr.addFiles(urls)
+    }
+    // A drive's label: its mount point and the volume's own name.
+    function driveLabel(root) {
+        var path = String(root)
+        var trimmed = path.length > 1 && path.charAt(path.length - 1) === "/" ? path.substring(0, path.length - 1) : path
+        var name = trimmed === "/" ? qsTr("System") : trimmed.substring(trimmed.lastIndexOf("/") + 1)
+        return name + " ( " + path + " )"
+    }
+
+    FileDialog {
+        id: filesDialog
+        title: qsTr("Import Media Files")
+        selectMultiple: true
+        folder: shortcuts.pictures
+        nameFilters: [root.nameFilter]
+        onAccepted: root.importFiles(fileUrls)
+    }
+    FileDialog {
+        id: folderDialog
+        title: qsTr("Import a Media Fold")
+        selectFolder: true
+        folder: shortcuts.pictures
+        onAccepted: root.scanPath(fileUrl)
+    }
+
+    Row {
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        spacing: 1
+        CBasicImageTextButton {
+            id: importButton
+            objectName: "importButton"
+            title: qsTr("Import")
+            selected: root.selectItemName
+            img_source_nomal: "qrc:///res/toolbar/icon_import.png"
+            img_source_over: "qrc:///res/toolbar/icon_import_over.png"
+            onClicked: {
+                GlobalValue.importByScanAll = false
+                importMenu.popup(importButton, 0, importButton.height)
+            }
+        }
+        CBasicImageTextButton {
+            id: scanButton
+            objectName: "scanButton"
+            title: qsTr("Full Scan")
+            selected: root.selectItemName
+            img_source_nomal: "qrc:///res/toolbar/icon_scan.png"
+            img_source_over: "qrc:///res/toolbar/icon_scan_over.png"
+            onClicked: {
+                GlobalValue.importByScanAll = true
+                scanMenu.popup(scanButton, 0, scanButton.height)
+            }
+        }
+        CBasicImageTextButton {
+            objectName: "viewButton"
+            title: "View"
+            selected: root.selectItemName
+            enabled: root.btnEnable
+            img_source_nomal: "qrc:///res/toolbar/icon_similar.png"
+            img_source_over: "qrc:///res/toolbar/icon_similar_over.png"
+            img_source_selected: "qrc:///res/toolbar/icon_similar_press.png"
+            img_source_disable: "qrc:///res/toolbar/icon_similar_disable.png"
+            onClicked: {
+                if (GlobalValue.currentView === "View" && root.selectItemName === "View")
+                    return
+                GlobalValue.currentView = "View"
+                root.selectItemName = "View"
+                CForwardSignal.sigShowView()
+            }
+        }
+    }
+
+    Menu {
+        id: importMenu
+        objectName: "importMenu"
+        background: CBasicMenuBackground {}
+        CBasicMenuItem {
+            text: qsTr("Import Media Files")
+            onTriggered: { root.clearHighlight(); filesDialog.open() }
+        }
+        CBasicMenuItem {
+            text: qsTr("Import a Media Fold")
+            onTriggered: { root.clearHighlight(); folderDialog.open() }
+        }
+    }
+
+    Menu {
+        id: scanMenu
+        objectName: "scanMenu"
+        background: CBasicMenuBackground {}
+        // Rebuilt each time it opens, so a drive plugged in since shows up.
+        onAboutToShow: root.drives = FuncMgr.drivers()
+        Instantiator {
+            model: root.drives
+            delegate: CBasicMenuItem {
+                objectName: "driveItem"
+                text: root.driveLabel(modelData)
+                font.letterSpacing: 1
+                onTriggered: root.scanPath(modelData)
+            }
+            onObjectAdded: scanMenu.insertItem(index, object)
+            onObjectRemoved: scanMenu.removeItem(object)
+        }
+        CBasicMenuSeparator {}
+        CBasicMenuItem {
+            objectName: "scanAll"
+            text: qsTr("Scan All")
+            onTriggered: root.scanPath("")
+        }
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick 2.12
+
+// Opens every dialog: creates it on first use as a child of the main window,
+// keeps it for reuse and centres it over the window. It also drives the import
+// flow from the scanner through the importer into the library.
+Item {
+    id: root
+    property var window: null
+
+    property var propertiesDialog: null
+    property var waitDialog: null
+    property var scanDialog: null
+    property var importDialog: null
+    property var importFaildDialog: null
+    property var messageBox: null
+
+    function create(file, size) {
+        var component = Qt.createComponent("qrc:///qml/dialog/" + file)
+        if (component.status !== Component.Ready) {
+            console.warn("dialog " + file + " could not be made: " + component.errorString())
+            return null
+        }
+        var host = window ? window.contentItem : root
+        var properties = { parent: host }
+        if (size) {
+            properties.width = size.width
+            properties.height = size.height
+        }
+        return component.createObject(host, properties)
+    }
+    function showCenter(dialog) {
+        if (!dialog)
+            return
+        var w = window ? window.width : root.width
+        var h = window ? window.height : root.height
+        dialog.x = (w - dialog.width) / 2
+        dialog.y = (h - dialog.height) / 2
+        dialog.open()
+    }
+
+    function showPropertiesDoalog(file) {
+        if (!propertiesDialog)
+            propertiesDialog = create("CPropertiesDoalog.qml")
+        if (!propertiesDialog)
+            return
+        propertiesDialog.file = file
+        showCenter(propertiesDialog)
+    }
+    function showWaitDialog() {
+        if (!waitDialog)
+            waitDialog = create("CWaiting.qml", Qt.size(692, 454))
+        showCenter(waitDialog)
+    }
+    function closeWaitDialog() {
+        if (waitDialog)
+            waitDialog.accept()
+    }
+    function showScanDialog() {
+        if (!scanDialog)
+            scanDialog = create("CFullscanTowDialog.qml", Qt.size(690, 374))
+        showCenter(scanDialog)
+    }
+    function showImportDialog() {
+        if (!importDialog)
+            importDialog = create("CImportDialog.qml", Qt.size(692, 374))
+        showCenter(importDialog)
+    }
+    function showImportFaildDialog(list) {
+        if (!importFaildDialog)
+            importFaildDialog = create("CImportfailDialog.qml", Qt.size(690, 450))
+        if (!importFaildDialog)
+            return
+        importFaildDialog.faildCount = list.length
+        importFaildDialog.viewModel = list
+        showCenter(importFaildDialog)
+    }
+    function showDialogMessageBox(title, message) {
+        if (!messageBox)
+            messageBox = create("CMessageBox.qml", Qt.size(392, 222))
+        if (!messageBox)
+            return
+        messageBox.titleStr = title
+        messageBox.message = message
+        showCenter(messageBox)
+    }
+
+    Connections {
+        target: ScanDisk
+        function onFoundCount(count) {
+            if (root.scanDialog)
+                root.scanDialog.setFileCount(count)
+        }
+        function onFinished() {
+            if (root.scanDialog)
+                root.scanDialog.close()
+            if (ScanDisk.length() < 1)
+                return
+            root.showImportDialog()
+            FuncMgr.scanFinished()
+        }
+    }
+    Connections {
+        target: ImgImport
+        function onInfoIndex(index, total) {
+            // Imports started from the start view show the dialog here.
+            if (!root.importDialog || !root.importDialog.visible)
+                root.showImportDialog()
+            root.importDialog.setImportProgres(index, total)
+        }
+        function onFinished() {
+            if (root.importDialog) {
+                root.importDialog.close()
+                root.importDialog.setImportProgress(0.00)
+            }
+            // Read before imgProFinished, which empties the importer's lists.
+            var failed = ImgImport.faildList()
+            FuncMgr.imgProFinished()
+            if (failed.length > 0)
+                root.showImportFaildDialog(failed)
+        }
+    }
+}

@@ -1,0 +1,274 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import QtQuick.Dialogs 1.3
+import qml.singleton 1.0
+import "../component"
+
+// The thumbnail grid of the photos shown. Selection is kept in the model over
+// every shown row: select all and none, and the rubber band from geometry,
+// reach the photos that have no cell on screen as well.
+Rectangle {
+    id: root
+    color: "#20252A"
+
+    property int cellW: 165
+    property int cellH: 110
+    property int cellImgW: 150
+    property int cellImgH: 83
+    property int currentIndex: 0
+    property bool isSelectAll: false
+    property bool isSelectNone: false
+    property bool isSelectByMouse: false
+    property bool isMouseButtonDown: false
+    property bool isMouseClickOnly: true
+    property point p1: Qt.point(0, 0)
+    property point p2: Qt.point(0, 0)
+    readonly property var previewModel: ModelMgr.previewModel()
+    readonly property alias grid: grid
+    readonly property int columns: Math.max(1, Math.floor(grid.width / cellW))
+
+    onIsSelectAllChanged: if (isSelectAll) { isSelectNone = false; isSelectByMouse = false }
+    onIsSelectNoneChanged: if (isSelectNone) { isSelectAll = false; isSelectByMouse = false }
+    onIsSelectByMouseChanged: if (isSelectByMouse) { isSelectAll = false; isSelectNone = false }
+
+    function selectAll() {
+        isSelectAll = true
+        previewModel.selectShown(true)
+    }
+    function selectNone() {
+        isSelectNone = true
+        previewModel.selectShown(false)
+    }
+    function bandRect() {
+        return Qt.rect(Math.min(p1.x, p2.x), Math.min(p1.y, p2.y), Math.abs(p2.x - p1.x), Math.abs(p2.y - p1.y))
+    }
+    // The model row of the cell at shown position, or -1.
+    function dataIndexAt(position) {
+        return position < 0 ? -1 : previewModel.getShowlistindex(position)
+    }
+    // The shown position of the thumbnail under a point in content coordinates,
+    // or -1 when the point is on no thumbnail.
+    function thumbnailAt(cx, cy) {
+        // From the geometry alone: a cell that is not made yet still counts.
+        var column = Math.floor(cx / cellW)
+        var row = Math.floor(cy / cellH)
+        if (cx < 0 || cy < 0 || column >= columns)
+            return -1
+        var position = row * columns + column
+        if (position >= grid.count)
+            return -1
+        var inCellX = cx - column * cellW
+        var inCellY = cy - row * cellH
+        var left = (cellW - cellImgW) / 2
+        if (inCellX < left || inCellX > left + cellImgW || inCellY <= 10)
+            return -1
+        return position
+    }
+
+    Connections {
+        target: CForwardSignal
+        function onSigSetStart(n) {
+            if (GlobalValue.currentView !== "Edit")
+                root.previewModel.setStarts(root.currentIndex, n)
+        }
+    }
+
+    FileDialog {
+        id: filesDialog
+        title: qsTr("Import Media Files")
+        selectMultiple: true
+        folder: shortcuts.pictures
+        nameFilters: ["picture(*.png *.bmp  *.dib *.jpg *.jpe *.jpeg *.jp2 *.webp *.tiff *.tif *.pic *.pbm *.pgm *.pxm *.pnm *.pfm)"]
+        onAccepted: {
+            CImportSignal.sigStartImort()
+            FuncMgr.addFiles(fileUrls)
+        }
+    }
+    FileDialog {
+        id: folderDialog
+        title: qsTr("Import a Media Fold")
+        selectFolder: true
+        folder: shortcuts.pictures
+        onAccepted: {
+            CImportSignal.sigStartScan()
+            FuncMgr.scan(fileUrl)
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "iconGrid"
+        anchors.fill: parent
+        anchors.margins: 2
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        cellWidth: root.cellW
+        cellHeight: root.cellH
+        currentIndex: -1
+        cacheBuffer: root.cellH * 2
+        model: root.previewModel
+        ScrollBar.vertical: CBasicScrollBar { visible: grid.contentHeight > grid.height }
+
+        delegate: Item {
+            id: cell
+            objectName: "iconCell"
+            width: root.cellW
+            height: root.cellH
+            readonly property bool isSelected: selected_role
+
+            Item {
+                id: thumb
+                x: (root.cellW - root.cellImgW) / 2
+                y: 10
+                width: root.cellImgW
+                height: root.cellImgH
+                Image {
+                    anchors.fill: parent
+                    asynchronous: true
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(170, 96)
+                    source: "image://cache/" + effect_role
+                }
+                Rectangle {
+                    objectName: "selectionFrame"
+                    anchors.fill: parent
+                    color: "transparent"
+                    border.width: 1
+                    border.color: cell.isSelected ? "#34eb7c" : "transparent"
+                }
+            }
+            CTipText {
+                anchors { left: thumb.left; right: thumb.right; top: thumb.bottom; topMargin: 2 }
+                horizontalAlignment: Text.AlignHCenter
+                text: name_role
+                color: dataindex_role === root.currentIndex ? "#1EBD5D" : "#FFFFFF"
+            }
+        }
+
+        // The rubber band, in content coordinates.
+        Rectangle {
+            objectName: "rubberBand"
+            parent: grid.contentItem
+            visible: root.isMouseButtonDown && !root.isMouseClickOnly
+            x: Math.min(root.p1.x, root.p2.x)
+            y: Math.min(root.p1.y, root.p2.y)
+            width: Math.abs(root.p2.x - root.p1.x)
+            height: Math.abs(root.p2.y - root.p1.y)
+            color: Qt.rgba(0.204, 0.922, 0.486, 0.1)
+            border.width: 1
+            border.color: Qt.rgba(0.204, 0.922, 0.486, 0.5)
+        }
+    }
+
+    MouseArea {
+        id: area
+        objectName: "gridMouse"
+        anchors.fill: grid
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        preventStealing: true
+        focus: true
+        property int pressedOn: -1
+
+        function contentPoint(mouse) { return Qt.point(mouse.x + grid.contentX, mouse.y + grid.contentY) }
+
+        onPressed: {
+            forceActiveFocus()
+            var point = contentPoint(mouse)
+            root.isMouseClickOnly = true
+            pressedOn = root.thumbnailAt(point.x, point.y)
+            if (pressedOn >= 0) {
+                if (mouse.button === Qt.RightButton) {
+                    root.currentIndex = root.dataIndexAt(pressedOn)
+                    root.previewModel.setSelected(root.currentIndex, true)
+                    itemMenu.popup()
+                }
+                return
+            }
+            if (mouse.button === Qt.RightButton) {
+                outsideMenu.popup()
+                return
+            }
+            root.selectNone()
+            root.isMouseButtonDown = true
+            root.p1 = point
+            root.p2 = point
+        }
+        onPositionChanged: {
+            if (!root.isMouseButtonDown) {
+                return
+            }
+            // Past the edges the grid scrolls by a tenth of the distance per move.
+            if (mouse.y < 0)
+                grid.contentY = Math.max(0, grid.contentY + mouse.y / 10)
+            else if (mouse.y > height)
+                grid.contentY = Math.max(0, Math.min(grid.contentHeight - grid.height, grid.contentY + (mouse.y - height) / 10))
+            root.p2 = contentPoint(mouse)
+            root.isMouseClickOnly = false
+            root.isSelectByMouse = true
+            var band = root.bandRect()
+            root.previewModel.selectBand(band, root.columns, root.cellW, root.cellH, 10)
+        }
+        onReleased: {
+            var wasBand = root.isMouseButtonDown && !root.isMouseClickOnly
+            root.isMouseButtonDown = false
+            if (mouse.button !== Qt.LeftButton || wasBand)
+                return
+            if (!(mouse.modifiers & Qt.ControlModifier))
+                root.selectNone()
+            var point = contentPoint(mouse)
+            var position = root.thumbnailAt(point.x, point.y)
+            if (position < 0)
+                return
+            root.currentIndex = root.dataIndexAt(position)
+            root.previewModel.toggleSelected(root.currentIndex)
+        }
+        Keys.onPressed: {
+            if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
+                root.selectAll()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Delete) {
+                ModelMgr.removeSelected()
+                event.accepted = true
+            }
+        }
+    }
+
+    Menu {
+        id: itemMenu
+        objectName: "itemMenu"
+        background: CBasicMenuBackground {}
+        delegate: CBasicMenuItem {}
+        CBasicMenuItem { text: qsTr("Select all"); onTriggered: root.selectAll() }
+        Menu {
+            title: qsTr("Rate")
+            background: CBasicMenuBackground {}
+            width: 227
+            CBasicMenuItem { text: qsTr("None"); onTriggered: CForwardSignal.sigSetStart(0) }
+            CBasicMenuItem { text: "\u2606"; onTriggered: CForwardSignal.sigSetStart(1) }
+            CBasicMenuItem { text: "\u2606\u2606"; onTriggered: CForwardSignal.sigSetStart(2) }
+            CBasicMenuItem { text: "\u2606\u2606\u2606"; onTriggered: CForwardSignal.sigSetStart(3) }
+            CBasicMenuItem { text: "\u2606\u2606\u2606\u2606"; onTriggered: CForwardSignal.sigSetStart(4) }
+            CBasicMenuItem { text: "\u2606\u2606\u2606\u2606\u2606"; onTriggered: CForwardSignal.sigSetStart(5) }
+        }
+        CBasicMenuSeparator {}
+        CBasicMenuItem { text: qsTr("Delete"); onTriggered: ModelMgr.removeSelected() }
+        CBasicMenuItem { text: qsTr("Open file location"); onTriggered: ModelMgr.openLocalPath(root.currentIndex) }
+        CBasicMenuItem {
+            text: qsTr("Properties")
+            onTriggered: CForwardSignal.sigShowPropertiesDoalog(root.previewModel.getFilePath(root.currentIndex))
+        }
+    }
+    Menu {
+        id: outsideMenu
+        objectName: "outsideMenu"
+        background: CBasicMenuBackground {}
+        delegate: CBasicMenuItem {}
+        Menu {
+            title: qsTr("Quick import")
+            background: CBasicMenuBackground {}
+            width: 227
+            CBasicMenuItem { text: qsTr("Import new media files"); onTriggered: filesDialog.open() }
+            CBasicMenuItem { text: qsTr("Import new media-file folders"); onTriggered: folderDialog.open() }
+        }
+    }
+}

@@ -1,0 +1,340 @@
+#include "CAppSettings.h"
+#include "CFuncManager.h"
+#include "CGlobalValue.h"
+#include "CModelManager.h"
+#include "CNaviTreeModel.h"
+#include "CPreviewDataModel.h"
+#include "CThumbnailCache.h"
+#include "LibraryFixture.h"
+#include "QmlTestLoader.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The whole back end as the program makes it, with its engine. The engine goes
+// first (it refers to the back end), the root object last.
+struct Frame
+{
+    Frame()
+    {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:///"));
+        funcManager.registerQml(engine.get());
+        // Until the root object publishes the hub itself, the test does.
+        if (!engine->rootContext()->contextProperty(QStringLiteral("ModelMgr")).isValid()) {
+            ownHub = std::make_unique<CModelManager>();
+            ownHub->registerQml(engine.get());
+        }
+    }
+    ~Frame()
+    {
+        engine.reset();
+        CGlobalValue::instance()->setHaveImgFile(false);
+        CGlobalValue::instance()->setCurrentView(QStringLiteral("View"));
+    }
+
+    CModelManager* hub() const
+    {
+        return qobject_cast<CModelManager*>(
+            engine->rootContext()->contextProperty(QStringLiteral("ModelMgr")).value<QObject*>());
+    }
+    QStringList loadMain() { return brevanta::test::loadQml(*engine, QUrl(QStringLiteral("qrc:/main.qml"))); }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)); }
+    template <typename T = QObject>
+    T* find(const char* name) const
+    {
+        QQuickWindow* win = window();
+        return win ? win->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+
+    CFuncManager funcManager;
+    std::unique_ptr<CModelManager> ownHub;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+};
+
+// Items made by views (delegates) have a visual parent only, so the search
+// walks the item tree rather than the object tree.
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
+{
+    if (item->objectName() == name)
+        out << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, name, out);
+}
+
+QStringList texts(QObject* root, const char* name)
+{
+    QStringList out;
+    QList<QQuickItem*> items;
+    if (auto* item = qobject_cast<QQuickItem*>(root))
+        collect(item, QLatin1String(name), items);
+    std::sort(items.begin(), items.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    for (QQuickItem* item : items)
+        if (item->isVisible())
+            out << item->property("text").toString();
+    return out;
+}
+
+int selectedRows(const CPreviewDataModel* model)
+{
+    return model->selectedItems().size();
+}
+
+void writePicture(const QString& path, const QColor& colour)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path, "JPG"));
+}
+
+} // namespace
+
+class TestQmlFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Olmiro"));
+        QCoreApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
+        QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+    }
+
+    void mainWindowLoadsWithoutAnyWarning()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QQuickWindow* window = frame.window();
+        QVERIFY(window);
+        QVERIFY(window->flags() & Qt::FramelessWindowHint);
+        QCOMPARE(window->size(), QSize(1366, 768));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // An empty library: the view button is disabled, the start view shows.
+        QCOMPARE(frame.find("viewButton")->property("enabled").toBool(), false);
+        QCOMPARE(frame.find("gridLoader")->property("visible").toBool(), false);
+        QVERIFY(frame.find("importPanel"));
+    }
+
+    void componentLoadsCleanly_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QStringList files{
+            "qml/dialog/CWaiting.qml", "qml/dialog/CMessageBox.qml", "qml/dialog/CFullscanTowDialog.qml",
+            "qml/dialog/CImportDialog.qml", "qml/dialog/CImportfailDialog.qml", "qml/dialog/CPropertiesDoalog.qml",
+            "qml/preview/CPreviewArea.qml", "qml/preview/CRecentArea.qml", "qml/preview/CIconviewArea.qml",
+            "qml/preview/CTableviewArea.qml", "qml/preview/CBasicExifInfo.qml", "qml/preview/CBasicStars.qml",
+            "qml/CNaviArea.qml", "qml/CTitleBar.qml", "qml/CToolBar.qml", "qml/instance/CDialogManager.qml"};
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << file;
+        for (const char* folder : {"basiccontrol", "component"})
+            for (const QString& name : QDir(QStringLiteral(":/qml/%1").arg(folder)).entryList({"*.qml"}))
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(folder, name)))
+                    << QStringLiteral("qml/%1/%2").arg(folder, name);
+    }
+
+    void componentLoadsCleanly()
+    {
+        QFETCH(QString, file);
+        Frame frame;
+        // Each component is made inside a window; a dialog is opened as well.
+        frame.engine->rootContext()->setContextProperty(QStringLiteral("componentUnderTest"), file);
+        const QString host = QFINDTESTDATA("ComponentHost.qml");
+        QVERIFY(!host.isEmpty());
+        QCOMPARE(brevanta::test::loadQml(*frame.engine, QUrl::fromLocalFile(host)), QStringList());
+        QObject* root = frame.engine->rootObjects().value(0);
+        QVERIFY(root);
+        QVERIFY(root->property("made").value<QObject*>());
+    }
+
+    void navigationShowsTheTopLevelNodes()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QObject* tree = frame.find("naviTree");
+        QVERIFY(tree);
+        QCOMPARE(frame.hub()->naviModel()->rowCount(), 8);
+        QTRY_COMPARE(texts(tree, "naviTitle"),
+                     (QStringList{"Brevanta Gallery", "Favorites", "All", "Face", "Place", "Date", "Selection",
+                                  "Customized Sort"}));
+    }
+
+    void gridShowsTheRowsOfTheModel()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        LibraryFixture photos;
+        frame.hub()->previewModel()->setSource(photos.addMany({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+        QObject* grid = frame.find("iconGrid");
+        QVERIFY(grid);
+        QTRY_COMPARE(grid->property("count").toInt(), 5);
+        QObject* preview = frame.find("previewArea");
+        QVERIFY(QMetaObject::invokeMethod(preview, "showIconView"));
+        QTRY_COMPARE(texts(grid, "iconCell").size(), 5);
+        QVERIFY(frame.find("viewButton")->property("enabled").toBool());
+        // The table shows the same rows.
+        QVERIFY(QMetaObject::invokeMethod(preview, "showTableView"));
+        QObject* table = nullptr;
+        QTRY_VERIFY((table = frame.find("tableList")) != nullptr);
+        QTRY_COMPARE(table->property("count").toInt(), 5);
+    }
+
+    void selectAllAndNoneReachEveryShownRow()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        LibraryFixture photos;
+        QStringList names;
+        for (int i = 0; i < 3000; ++i)
+            names << QStringLiteral("p%1.jpg").arg(i);
+        CPreviewDataModel* model = frame.hub()->previewModel();
+        model->setSource(photos.addMany(names));
+        QObject* preview = frame.find("previewArea");
+        QVERIFY(QMetaObject::invokeMethod(preview, "showIconView"));
+        QQuickItem* grid = frame.find<QQuickItem>("iconGrid");
+        QTRY_COMPARE(grid->property("count").toInt(), 3000);
+        // Far fewer cells exist than photos are shown.
+        QTRY_VERIFY(!texts(grid, "iconCell").isEmpty());
+        QVERIFY(texts(grid, "iconCell").size() < 200);
+
+        // A plain click on empty space selects none, over every shown row.
+        QQuickWindow* window = frame.window();
+        const QPoint empty = grid->mapToScene(QPointF(grid->width() - 3, 5)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, empty);
+        QTRY_COMPARE(selectedRows(model), 0);
+
+        // Ctrl+A selects all of them.
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(selectedRows(model), 3000);
+
+        // A click on a thumbnail leaves exactly that photo selected.
+        const QPoint second = grid->mapToScene(QPointF(2 + 165 + 80, 2 + 50)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, second);
+        QTRY_COMPARE(selectedRows(model), 1);
+        QVERIFY(model->itemAt(1)->selected);
+        // Ctrl+click adds the first one and keeps the second.
+        const QPoint first = grid->mapToScene(QPointF(2 + 80, 2 + 50)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, first);
+        QTRY_COMPARE(selectedRows(model), 2);
+
+        QObject* icons = frame.find("previewArea")->property("iconView").value<QObject*>();
+        QVERIFY(icons);
+        QVERIFY(QMetaObject::invokeMethod(icons, "selectAll"));
+        QCOMPARE(selectedRows(model), 3000);
+        QVERIFY(QMetaObject::invokeMethod(icons, "selectNone"));
+        QCOMPARE(selectedRows(model), 0);
+    }
+
+    void importShowsPhotosAndTheFailedFile()
+    {
+        Frame frame;
+        if (frame.ownHub)
+            QSKIP("the root object does not publish the library hub yet");
+        QCOMPARE(frame.loadMain(), QStringList());
+        QTemporaryDir folder;
+        writePicture(folder.filePath(QStringLiteral("red.jpg")), Qt::red);
+        writePicture(folder.filePath(QStringLiteral("green.jpg")), Qt::green);
+        writePicture(folder.filePath(QStringLiteral("blue.jpg")), Qt::blue);
+        QFile broken(folder.filePath(QStringLiteral("broken.jpg")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("\xff\xd8\xff\xe0 this is no picture");
+        broken.close();
+
+        // The call the tool bar's folder dialog makes.
+        QObject* toolBar = frame.find("toolBar");
+        QVERIFY(QMetaObject::invokeMethod(toolBar, "scanPath",
+                                          Q_ARG(QVariant, QUrl::fromLocalFile(folder.path()).toString())));
+        QObject* grid = frame.find("iconGrid");
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 3, 20000);
+        QTRY_VERIFY(frame.find("gridLoader")->property("visible").toBool());
+
+        QObject* failedList = nullptr;
+        QTRY_VERIFY((failedList = frame.find("failList")) != nullptr);
+        QTRY_COMPARE(texts(failedList, "failPath"), QStringList{folder.filePath(QStringLiteral("broken.jpg"))});
+        QObject* summary = frame.find("failSummary");
+        QCOMPARE(summary->property("text").toString(), QStringLiteral("1 photos failed to import"));
+    }
+
+    // Writes screenshots of the main window into BREVANTA_SCREENSHOT_DIR, when
+    // set: grid and list view, and the import progress dialog, at two sizes.
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    void screenshots()
+    {
+        const QString out = qEnvironmentVariable("BREVANTA_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("BREVANTA_SCREENSHOT_DIR is not set");
+        QFETCH(QSize, size);
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QQuickWindow* window = frame.window();
+        window->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        auto shoot = [&](const QString& name) {
+            QTest::qWait(400);
+            QVERIFY(window->grabWindow().save(QDir(out).filePath(name + "-" + tag + ".png")));
+        };
+        shoot(QStringLiteral("start"));
+
+        LibraryFixture photos;
+        QStringList names;
+        for (int i = 0; i < 60; ++i)
+            names << QStringLiteral("holiday_%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        const QList<SImageModelData*> items = photos.addMany(names);
+        for (int i = 0; i < names.size(); ++i) {
+            // Thumbnails of a few shapes and colours, as import would cache them.
+            QImage thumbnail(i % 5 == 0 ? QSize(64, 96) : QSize(170, 96), QImage::Format_RGB32);
+            QPainter painter(&thumbnail);
+            QLinearGradient gradient(0, 0, thumbnail.width(), thumbnail.height());
+            gradient.setColorAt(0, QColor::fromHsv((i * 37) % 360, 120, 220));
+            gradient.setColorAt(1, QColor::fromHsv((i * 37 + 90) % 360, 160, 90));
+            painter.fillRect(thumbnail.rect(), gradient);
+            painter.end();
+            CThumbnailCache::instance().addThumbnail(QStringLiteral("/photos/") + names.at(i), thumbnail);
+        }
+        CPreviewDataModel* model = frame.hub()->previewModel();
+        model->setSource(items);
+        model->selectShown(false);
+        model->setSelected(3, true);
+        QObject* preview = frame.find("previewArea");
+        QVERIFY(QMetaObject::invokeMethod(preview, "showIconView"));
+        shoot(QStringLiteral("grid"));
+        QVERIFY(QMetaObject::invokeMethod(preview, "showTableView"));
+        shoot(QStringLiteral("list"));
+        QObject* manager = frame.find("dialogManager");
+        QVERIFY(QMetaObject::invokeMethod(manager, "showImportDialog"));
+        QObject* dialog = manager->property("importDialog").value<QObject*>();
+        QVERIFY(QMetaObject::invokeMethod(dialog, "setImportProgres", Q_ARG(QVariant, 1), Q_ARG(QVariant, 3)));
+        shoot(QStringLiteral("import"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        const QStringList failed{"/home/user/Pictures/broken one.jpg", "/home/user/Pictures/trip/empty.png"};
+        QVERIFY(QMetaObject::invokeMethod(manager, "showImportFaildDialog", Q_ARG(QVariant, failed)));
+        shoot(QStringLiteral("failed"));
+        QVERIFY(QMetaObject::invokeMethod(manager->property("importFaildDialog").value<QObject*>(), "close"));
+        model->setCurrentIndex(3);
+        QVERIFY(QMetaObject::invokeMethod(manager, "showPropertiesDoalog", Q_ARG(QVariant, model->getFilePath(3))));
+        shoot(QStringLiteral("properties"));
+    }
+};
+
+BREVANTA_TEST_MAIN(TestQmlFrame)
+#include "tst_qmlframe.moc"
