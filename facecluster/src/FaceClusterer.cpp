@@ -10,6 +10,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <condition_variable>
+#include <deque>
 #include <set>
 #include <sys/stat.h>
 
@@ -86,47 +88,208 @@ FaceClusterer::PhotoFaces FaceClusterer::extractPhoto(const std::string &path, F
     return result;
 }
 
+namespace {
+
+// The shared bookkeeping of one extractAndDescribe call; every member is
+// guarded by mutex.
+struct Stream
+{
+    const std::vector<picsInfo *> &photos;
+    FaceRunState &state;
+    std::vector<FaceDescriptor> &descriptors;
+    std::vector<char> described;
+    bool batching = false;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t nextPhoto = 0;
+    size_t donePrefix = 0; // photos [0, donePrefix) are in the state's lists
+    std::vector<char> photoDone;
+    std::vector<FaceClusterer::PhotoFaces> perPhoto;
+    size_t batchedUpTo = 0; // faces [0, batchedUpTo) belong to a batch
+    std::deque<size_t> readyBatches; // first face of each batch not yet taken
+    bool complete = true;
+
+    Stream(const std::vector<picsInfo *> &photos, FaceRunState &state, std::vector<FaceDescriptor> &descriptors)
+        : photos(photos), state(state), descriptors(descriptors), photoDone(photos.size(), 0), perPhoto(photos.size())
+    {
+    }
+
+    bool extractionDone() const { return donePrefix == photos.size(); }
+
+    // Called with the lock held when photo i is finished (with or without faces).
+    void finishPhoto(size_t i, FaceClusterer::PhotoFaces found)
+    {
+        perPhoto[i] = std::move(found);
+        photoDone[i] = 1;
+        const std::lock_guard<std::mutex> listLock(state.clusterMutex);
+        while (donePrefix < photos.size() && photoDone[donePrefix]) {
+            FaceClusterer::PhotoFaces &done = perPhoto[donePrefix];
+            try {
+                if (done.groupPhoto)
+                    state.groupPhotos.push_back(photos[donePrefix]);
+                for (FaceChip &chip : done.chips) {
+                    state.faceChips.push_back(std::move(chip));
+                    state.facePics.push_back(photos[donePrefix]);
+                }
+            } catch (...) {
+                // Out of memory: this photo's remaining faces are lost, the
+                // lists stay parallel, and the others go on.
+                state.facePics.resize(std::min(state.facePics.size(), state.faceChips.size()));
+                state.faceChips.resize(state.facePics.size());
+                complete = false;
+            }
+            done = FaceClusterer::PhotoFaces();
+            ++donePrefix; // always: the workers wait for this prefix to end
+        }
+        if (!batching)
+            return;
+        const size_t faces = state.faceChips.size();
+        try {
+            descriptors.resize(faces);
+            described.resize(faces, 0);
+        } catch (...) {
+            batching = false; // no room for descriptors: no faces are clustered
+            complete = false;
+            return;
+        }
+        while (faces - batchedUpTo >= FaceClusterer::batchSize
+               || (extractionDone() && faces > batchedUpTo)) {
+            readyBatches.push_back(batchedUpTo);
+            batchedUpTo = std::min(faces, batchedUpTo + FaceClusterer::batchSize);
+        }
+    }
+};
+
+void streamWorker(Stream &s, const FacePipeline &pipeline, ExtractionMode mode)
+{
+    std::unique_ptr<FaceDetector> detector;
+    std::unique_ptr<FaceDescriber> describer;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    for (;;) {
+        if (!s.readyBatches.empty()) {
+            const size_t first = s.readyBatches.front();
+            s.readyBatches.pop_front();
+            std::vector<FaceChip> batch;
+            {
+                const std::lock_guard<std::mutex> listLock(s.state.clusterMutex);
+                const size_t last = std::min(s.state.faceChips.size(), first + FaceClusterer::batchSize);
+                batch.assign(s.state.faceChips.begin() + long(first), s.state.faceChips.begin() + long(last));
+            }
+            lock.unlock();
+            std::vector<FaceDescriptor> out;
+            std::string failure;
+            try {
+                if (!describer)
+                    describer = pipeline.describer->clone();
+                out = describer->describe(batch);
+                if (out.size() != batch.size())
+                    failure = "the network gave " + std::to_string(out.size()) + " descriptors for "
+                              + std::to_string(batch.size()) + " faces";
+            } catch (const std::exception &e) {
+                failure = e.what();
+            } catch (...) {
+                failure = "unknown exception";
+            }
+            lock.lock();
+            if (!failure.empty()) {
+                s.complete = false;
+                logLine("a face descriptor batch failed (" + failure + "); its faces are left out");
+                continue;
+            }
+            for (size_t k = 0; k < out.size(); ++k) {
+                s.descriptors[first + k] = std::move(out[k]);
+                s.described[first + k] = 1;
+            }
+            continue;
+        }
+        if (s.nextPhoto < s.photos.size()) {
+            const size_t i = s.nextPhoto++;
+            lock.unlock();
+            FaceClusterer::PhotoFaces faces;
+            std::string failure;
+            try {
+                if (!detector)
+                    detector = pipeline.detector->clone();
+                if (s.photos[i])
+                    faces = FaceClusterer::extractPhoto(s.photos[i]->path, *detector, *pipeline.aligner, mode);
+            } catch (const std::exception &e) {
+                failure = e.what();
+                faces = FaceClusterer::PhotoFaces();
+            } catch (...) {
+                failure = "unknown exception";
+                faces = FaceClusterer::PhotoFaces();
+            }
+            lock.lock();
+            if (!failure.empty()) {
+                s.complete = false;
+                logLine("face detection failed on " + s.photos[i]->path + " (" + failure + "); its faces are left out");
+            }
+            s.finishPhoto(i, std::move(faces));
+            s.changed.notify_all();
+            continue;
+        }
+        if (s.extractionDone())
+            return; // no photo and no batch left; batches in flight finish on their own
+        s.changed.wait(lock);
+    }
+}
+
+// Nothing may leave a thread body: what is complete stays.
+void runStreamWorker(Stream &s, const FacePipeline &pipeline, ExtractionMode mode)
+{
+    try {
+        streamWorker(s, pipeline, mode);
+    } catch (...) {
+        logLine("a face thread stopped early; the faces found so far are kept");
+        s.changed.notify_all();
+    }
+}
+
+} // namespace
+
+bool FaceClusterer::extractAndDescribe(const std::vector<picsInfo *> &photos, const FacePipeline &pipeline,
+                                       ExtractionMode mode, unsigned threads, FaceRunState &state,
+                                       std::vector<FaceDescriptor> &descriptors, std::vector<bool> &valid)
+{
+    descriptors.clear();
+    valid.clear();
+    Stream stream(photos, state, descriptors);
+    stream.batching = pipeline.describer != nullptr;
+    if (stream.batching)
+        useSingleThreadedBlas();
+    if (!photos.empty()) {
+        const unsigned wanted = unsigned(std::min<size_t>(threadCount(threads), photos.size()));
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < wanted; ++t) {
+            try {
+                pool.emplace_back([&stream, &pipeline, mode]() { runStreamWorker(stream, pipeline, mode); });
+            } catch (const std::exception &e) {
+                logLine(std::string("cannot start a face thread (") + e.what() + "); going on with fewer");
+                break;
+            }
+        }
+        runStreamWorker(stream, pipeline, mode); // the calling thread works too
+        for (auto &thread : pool)
+            thread.join();
+    }
+    valid.assign(descriptors.size(), false);
+    for (size_t i = 0; i < descriptors.size() && i < stream.described.size(); ++i)
+        valid[i] = stream.described[i] != 0;
+    bool complete = stream.complete;
+    for (bool v : valid)
+        complete = complete && v;
+    return complete;
+}
+
 bool FaceClusterer::extractAll(const std::vector<picsInfo *> &photos, const FacePipeline &pipeline,
                                ExtractionMode mode, unsigned threads, FaceRunState &state)
 {
-    std::vector<PhotoFaces> perPhoto(photos.size());
-    std::vector<char> failed(photos.size(), 0);
-    std::mutex errorMutex;
-    bool complete = true;
-    parallelFor(
-        photos.size(), threadCount(threads),
-        [&]() {
-            std::shared_ptr<FaceDetector> detector = pipeline.detector->clone();
-            return [&, detector](size_t i) {
-                if (photos[i])
-                    perPhoto[i] = extractPhoto(photos[i]->path, *detector, *pipeline.aligner, mode);
-            };
-        },
-        [&](size_t i, const std::string &what) {
-            const std::lock_guard<std::mutex> lock(errorMutex);
-            complete = false;
-            if (i < photos.size()) {
-                failed[i] = 1;
-                logLine("face detection failed on " + photos[i]->path + " (" + what + "); its faces are left out");
-            } else {
-                logLine("a face detection thread failed (" + what + "); the faces found so far are kept");
-            }
-        });
-
-    // Faces are listed in photo order, whatever thread found them first.
-    const std::lock_guard<std::mutex> lock(state.clusterMutex);
-    for (size_t i = 0; i < photos.size(); ++i) {
-        if (failed[i])
-            continue;
-        PhotoFaces &faces = perPhoto[i];
-        if (faces.groupPhoto)
-            state.groupPhotos.push_back(photos[i]);
-        for (FaceChip &chip : faces.chips) {
-            state.faceChips.push_back(std::move(chip));
-            state.facePics.push_back(photos[i]);
-        }
-    }
-    return complete;
+    FacePipeline extractOnly = pipeline;
+    extractOnly.describer = nullptr;
+    std::vector<FaceDescriptor> descriptors;
+    std::vector<bool> valid;
+    return extractAndDescribe(photos, extractOnly, mode, threads, state, descriptors, valid);
 }
 
 std::vector<FaceDescriptor> FaceClusterer::describeAll(const std::vector<FaceChip> &chips,
@@ -239,17 +402,22 @@ ClusterRunResult FaceClusterer::run(const std::vector<picsInfo *> &photos, const
     if (!pipeline.detector || !pipeline.aligner || !pipeline.describer)
         return result;
 
-    result.complete = extractAll(photos, pipeline, options.mode, options.threads, state);
+    std::vector<FaceDescriptor> descriptors;
+    std::vector<bool> valid;
+    if (options.batchedDescriptors) {
+        result.complete =
+            extractAndDescribe(photos, pipeline, options.mode, options.threads, state, descriptors, valid);
+    } else {
+        result.complete = extractAll(photos, pipeline, options.mode, options.threads, state);
+        if (!state.faceChips.empty())
+            descriptors = describeAll(state.faceChips, *pipeline.describer, false, options.threads, valid);
+        for (bool v : valid)
+            result.complete = result.complete && v;
+    }
     result.groupPhotos = state.groupPhotos;
     result.faces = state.faceChips.size();
     if (state.faceChips.empty())
         return result;
-
-    std::vector<bool> valid;
-    const auto descriptors =
-        describeAll(state.faceChips, *pipeline.describer, options.batchedDescriptors, options.threads, valid);
-    for (bool v : valid)
-        result.complete = result.complete && v;
 
     long count = 0;
     const auto labels = clusterLabels(descriptors, valid, options.faceSimilarity, count);

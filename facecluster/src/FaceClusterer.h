@@ -77,6 +77,15 @@ public:
     // Fills the state's lists, faces in photo order. False when a photo failed.
     static bool extractAll(const std::vector<picsInfo *> &photos, const FacePipeline &pipeline, ExtractionMode mode,
                            unsigned threads, FaceRunState &state);
+    // Extraction and batched descriptors on one pool, overlapped: photos are
+    // taken in list order, and as soon as the photos before them are done,
+    // the faces form batches of 5 in face order, which any free worker
+    // describes. Without a describer only the faces are extracted. Fills the
+    // state's lists (faces in photo order), one descriptor per face and
+    // valid[i] (false where a batch failed). False when something failed.
+    static bool extractAndDescribe(const std::vector<picsInfo *> &photos, const FacePipeline &pipeline,
+                                   ExtractionMode mode, unsigned threads, FaceRunState &state,
+                                   std::vector<FaceDescriptor> &descriptors, std::vector<bool> &valid);
     // One descriptor per chip; valid[i] is false where its batch failed.
     static std::vector<FaceDescriptor> describeAll(const std::vector<FaceChip> &chips, const FaceDescriber &describer,
                                                    bool batched, unsigned threads, std::vector<bool> &valid);

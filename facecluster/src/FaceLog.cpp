@@ -8,7 +8,11 @@ namespace facecluster {
 
 void logLine(const std::string &message)
 {
-    std::cerr << "facecluster: " << message << std::endl;
+    try {
+        std::cerr << "facecluster: " << message << std::endl;
+    } catch (...) {
+        // Logging never ends a call.
+    }
 }
 
 void appendLogFile(const std::string &path, const std::string &message)

@@ -150,6 +150,13 @@ class TestFacePipeline : public QObject
 
     FacePipeline pipeline() const { return {&detector, &aligner, &describer}; }
 
+    std::string avatarFolder(const QString &name)
+    {
+        const QString path = dir.path() + "/" + name + "/";
+        QDir().mkpath(path);
+        return QFile::encodeName(path).toStdString();
+    }
+
     picsInfo *record(const QString &name, const Photo &photo)
     {
         records.push_back(std::make_unique<picsInfo>());
@@ -333,6 +340,52 @@ private slots:
             QVERIFY(valid[size_t(i)]);
             QCOMPARE(descriptors[size_t(i)](0), float(i + 1) * 10.0f);
         }
+    }
+
+    void theRunDescribesTwelveFacesInBatchesOfFive_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("three threads") << 3;
+        QTest::newRow("one per core") << 0;
+    }
+
+    void theRunDescribesTwelveFacesInBatchesOfFive()
+    {
+        QFETCH(int, threads);
+        // Twelve photos of twelve people: batches of 5, 5 and 2 in face
+        // order; cluster c is face c's person, so descriptor 10 is chip 10's.
+        std::vector<picsInfo *> photos;
+        for (int i = 0; i < 12; ++i)
+            photos.push_back(record(QString("twelve%1").arg(i), {{i + 1}}));
+        FaceRunState state;
+        ClusterRunOptions options;
+        options.faceSimilarity = 0.5;
+        options.avatarDir = avatarFolder("twelve");
+        options.threads = unsigned(threads);
+        const auto result = FaceClusterer::run(photos, pipeline(), options, state);
+        std::multiset<size_t> sizes(describerLog.batchSizes.begin(), describerLog.batchSizes.end());
+        QCOMPARE(sizes, (std::multiset<size_t>{2, 5, 5}));
+        QCOMPARE(result.clusters.size(), size_t(12));
+        for (int c = 0; c < 12; ++c)
+            QCOMPARE(result.clusters.at(c), std::vector<picsInfo *>{photos[size_t(c)]});
+        QVERIFY(result.complete);
+    }
+
+    void aFailingBatchInTheRunLosesOnlyItsFaces()
+    {
+        std::vector<picsInfo *> photos;
+        for (int i = 0; i < 12; ++i)
+            photos.push_back(record(QString("failing%1").arg(i), {{i + 1}}));
+        describerLog.throwOnPerson = 8; // the second batch: faces 5 to 9
+        FaceRunState state;
+        ClusterRunOptions options;
+        options.faceSimilarity = 0.5;
+        options.avatarDir = avatarFolder("failing");
+        const auto result = FaceClusterer::run(photos, pipeline(), options, state);
+        QVERIFY(!result.complete);
+        QCOMPARE(result.clusters.size(), size_t(7));
+        QCOMPARE(result.clusters.at(5), std::vector<picsInfo *>{photos[10]});
     }
 
     void theOlderPathDescribesAllFacesInOnePass()
