@@ -8,7 +8,9 @@
 // two workers set to 0), then makes the same thumbnails with vipsthumbnail
 // (Debian package libvips-tools: apt-get install libvips-tools) using as many
 // single-threaded processes as the importer has threads, and prints photos
-// per second, peak resident memory, memory per photo and the ratio. The last
+// per second, peak resident memory, memory per photo and the ratio (best of
+// three alternating rounds of each, since other work on the machine would
+// otherwise decide the ratio). The last
 // line reads "import: N photos, P photos/s, R x vipsthumbnail, M KiB/photo".
 #include "CFuncManager.h"
 #include "CGlobalValue.h"
@@ -29,6 +31,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -39,6 +42,7 @@ namespace {
 constexpr int kCameraPhotos = 500;
 constexpr int kCameraWidth = 6000;
 constexpr int kCameraHeight = 4000;
+constexpr int kRounds = 3;
 
 QTextStream& out()
 {
@@ -210,6 +214,25 @@ double vipsSeconds(const QStringList& files, int processes)
     return ok ? seconds : -1;
 }
 
+// One import as the program runs it: scan, scanFinished, the importer's
+// run, imgProFinished. Returns the seconds from the scan to the importer's end.
+double importFolder(CFuncManager& manager, const QString& folder, int* failed = nullptr)
+{
+    manager.scanner()->setPauses(0, 0);
+    manager.importer()->setPauses(0, 0);
+    QElapsedTimer timer;
+    timer.start();
+    manager.scan(folder);
+    manager.scanner()->wait();
+    manager.scanFinished();
+    manager.importer()->wait();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (failed)
+        *failed = manager.importer()->faildList().size();
+    manager.imgProFinished();
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,58 +262,67 @@ int main(int argc, char** argv)
     CGlobalValue::instance()->setImportByScanAll(false);
     const qint64 rssStart = statusKiB("VmRSS:");
     auto manager = std::make_unique<CFuncManager>();
-    manager->scanner()->setPauses(0, 0);
-    manager->importer()->setPauses(0, 0);
     const int threads = manager->importer()->workerCount();
 
     // A first small import loads the image plug-ins and sets up the readers'
-    // memory, costs paid once per run; the figures below are the library's.
+    // memory, costs paid once per run; the memory figures are the library's.
     QTemporaryDir warm;
-    for (int k = 0; k < threads; ++k)
-        QFile::copy(files.at(k % files.size()), QStringLiteral("%1/warm-%2.%3").arg(warm.path()).arg(k).arg(QFileInfo(files.at(k % files.size())).suffix()));
-    manager->scan(warm.path());
-    manager->scanner()->wait();
-    manager->scanFinished();
-    manager->importer()->wait();
-    manager->imgProFinished();
+    for (int k = 0; k < threads; ++k) {
+        const QString& source = files.at(k % files.size());
+        QFile::copy(source, QStringLiteral("%1/warm-%2.%3").arg(warm.path()).arg(k).arg(QFileInfo(source).suffix()));
+    }
+    importFolder(*manager, warm.path());
     const int warmPhotos = manager->getImageCount();
     const qint64 rssBefore = statusKiB("VmRSS:");
     const size_t heapBefore = mallinfo2().uordblks;
 
-    QElapsedTimer timer;
-    timer.start();
-    manager->scan(folder);
-    manager->scanner()->wait();
-    manager->scanFinished();
-    manager->importer()->wait();
-    const double importSeconds = timer.nsecsElapsed() / 1e9;
-    const int failed = manager->importer()->faildList().size();
-    manager->imgProFinished();
+    // Round 1 gives the memory figures; every round gives a time, ours and
+    // vipsthumbnail's in turn, and the best of each counts, so a machine
+    // that is busy now and then treats both alike.
+    int failed = 0;
+    const double firstSeconds = importFolder(*manager, folder, &failed);
     const int photos = manager->getImageCount() - warmPhotos;
     const qint64 rssAfter = statusKiB("VmRSS:");
     const qint64 peak = statusKiB("VmHWM:");
     const size_t heapAfter = mallinfo2().uordblks;
+    const qint64 packed = CThumbnailCache::instance().packedBytes();
 
-    const double rate = photos / importSeconds;
+    double best = firstSeconds;
+    double bestVips = vipsSeconds(files, threads);
+    out() << "round 1: import " << firstSeconds << " s, vipsthumbnail " << bestVips << " s" << Qt::endl;
+    for (int round = 2; round <= kRounds; ++round) {
+        // A fresh library: forget this run's thumbnails, or every file would
+        // be refused as imported already.
+        for (const QString& path : files)
+            CThumbnailCache::instance().removeThumbnail(path);
+        auto again = std::make_unique<CFuncManager>();
+        const double seconds = importFolder(*again, folder);
+        const double vips = vipsSeconds(files, threads);
+        out() << "round " << round << ": import " << seconds << " s, vipsthumbnail " << vips << " s" << Qt::endl;
+        best = std::min(best, seconds);
+        if (vips >= 0)
+            bestVips = bestVips < 0 ? vips : std::min(bestVips, vips);
+    }
+
+    const double rate = photos / best;
     const double perPhoto = photos ? double(rssAfter - rssBefore) / photos : 0;
-    out() << "imported: " << photos << " photos, " << failed << " failed, " << importSeconds << " s with "
-          << threads << " threads" << Qt::endl;
+    out() << "imported: " << photos << " photos, " << failed << " failed, best " << best << " s with " << threads
+          << " threads (dialog pauses off)" << Qt::endl;
     out() << "rate: " << rate << " photos/s" << Qt::endl;
-    out() << "resident memory: " << rssStart << " KiB at start, " << rssBefore << " KiB before, " << rssAfter << " KiB after, peak " << peak
-          << " KiB" << Qt::endl;
-    out() << "thumbnail bytes held: " << CThumbnailCache::instance().packedBytes() / qMax(1, photos)
-          << " per photo" << Qt::endl;
-    out() << "heap in use per photo: " << (double(heapAfter) - double(heapBefore)) / 1024 / qMax(1, photos) << " KiB" << Qt::endl;
+    out() << "resident memory: " << rssStart << " KiB at start, " << rssBefore << " KiB before the import, "
+          << rssAfter << " KiB after it, peak " << peak << " KiB" << Qt::endl;
+    out() << "thumbnail bytes held: " << packed / qMax(1, photos + warmPhotos) << " per photo" << Qt::endl;
+    out() << "heap in use per photo: " << (double(heapAfter) - double(heapBefore)) / 1024 / qMax(1, photos) << " KiB"
+          << Qt::endl;
     out() << "memory per photo: " << perPhoto << " KiB (target < 12)" << Qt::endl;
 
-    const double vips = vipsSeconds(files, threads);
     QString ratio = QStringLiteral("n/a");
-    if (vips < 0) {
+    if (bestVips < 0) {
         out() << "vipsthumbnail did not run: install it with 'apt-get install libvips-tools'" << Qt::endl;
     } else {
-        const double vipsRate = files.size() / vips;
-        out() << "vipsthumbnail: " << files.size() << " files in " << vips << " s, " << vipsRate << " photos/s with "
-              << threads << " processes" << Qt::endl;
+        const double vipsRate = files.size() / bestVips;
+        out() << "vipsthumbnail: " << files.size() << " files, best " << bestVips << " s, " << vipsRate
+              << " photos/s with " << threads << " single-threaded processes" << Qt::endl;
         ratio = QString::number(rate / vipsRate, 'f', 2);
     }
     out() << "import: " << photos << " photos, " << QString::number(rate, 'f', 1) << " photos/s, " << ratio
