@@ -16,6 +16,9 @@ run_ctest() {
 "$here/setup.sh" "$top/build"
 run_ctest "$top/build"
 
+# The EXIF reader takes untrusted bytes: fuzz it for a bounded time.
+"$here/fuzz-exif.sh" "${BREVANTA_FUZZ_SECONDS:-60}"
+
 if [ "${BREVANTA_NO_SANITIZE:-0}" != 1 ]; then
   "$here/setup.sh" "$top/build-asan" -DBREVANTA_SANITIZE=ON -DBREVANTA_BUILD_BENCH=OFF
   # Leaks are checked too; what the platform below us keeps for the whole
