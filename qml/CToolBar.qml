@@ -107,6 +107,7 @@ Rectangle {
     Menu {
         id: importMenu
         objectName: "importMenu"
+        width: 227
         background: CBasicMenuBackground {}
         CBasicMenuItem {
             text: qsTr("Import Media Files")
@@ -121,6 +122,8 @@ Rectangle {
     Menu {
         id: scanMenu
         objectName: "scanMenu"
+        // Wide enough for a volume name and its mount point.
+        width: 320
         background: CBasicMenuBackground {}
         // Rebuilt each time it opens, so a drive plugged in since shows up.
         onAboutToShow: root.drives = FuncMgr.drivers()

@@ -243,10 +243,8 @@ Window {
             FuncMgr.scan(path)
         }
     }
-    // The root object announces a finished import with loadIndex; connected
-    // here so the window also loads against a back end without that signal.
-    Component.onCompleted: {
-        if (FuncMgr.loadIndex)
-            FuncMgr.loadIndex.connect(handleLoadIndex)
+    Connections {
+        target: FuncMgr
+        function onLoadIndex(index) { mainWindow.handleLoadIndex(index) }
     }
 }

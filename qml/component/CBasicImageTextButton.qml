@@ -12,6 +12,8 @@ Item {
     property url img_source_selected: img_source_nomal
     property url img_source_disable: img_source_nomal
     readonly property bool highlighted: selected === title
+    readonly property alias shownPicture: picture.source
+    readonly property alias titleColor: label.color
     signal pressed()
     signal released()
     signal clicked()

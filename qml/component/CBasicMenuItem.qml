@@ -17,7 +17,8 @@ MenuItem {
         font: root.font
         color: "#FFFFFF"
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        elide: Text.ElideMiddle
+        rightPadding: root.subMenu ? 18 : 6
     }
     arrow: Image {
         x: root.width - width - 10

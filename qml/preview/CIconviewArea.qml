@@ -180,12 +180,12 @@ Rectangle {
                 if (mouse.button === Qt.RightButton) {
                     root.currentIndex = root.dataIndexAt(pressedOn)
                     root.previewModel.setSelected(root.currentIndex, true)
-                    itemMenu.popup()
+                    itemMenu.popup(area, mouse.x, mouse.y)
                 }
                 return
             }
             if (mouse.button === Qt.RightButton) {
-                outsideMenu.popup()
+                outsideMenu.popup(area, mouse.x, mouse.y)
                 return
             }
             root.selectNone()
@@ -236,6 +236,7 @@ Rectangle {
     Menu {
         id: itemMenu
         objectName: "itemMenu"
+        width: 227
         background: CBasicMenuBackground {}
         delegate: CBasicMenuItem {}
         CBasicMenuItem { text: qsTr("Select all"); onTriggered: root.selectAll() }
@@ -261,6 +262,7 @@ Rectangle {
     Menu {
         id: outsideMenu
         objectName: "outsideMenu"
+        width: 227
         background: CBasicMenuBackground {}
         delegate: CBasicMenuItem {}
         Menu {

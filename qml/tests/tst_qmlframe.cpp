@@ -16,6 +16,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,11 +32,6 @@ struct Frame
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:///"));
         funcManager.registerQml(engine.get());
-        // Until the root object publishes the hub itself, the test does.
-        if (!engine->rootContext()->contextProperty(QStringLiteral("ModelMgr")).isValid()) {
-            ownHub = std::make_unique<CModelManager>();
-            ownHub->registerQml(engine.get());
-        }
     }
     ~Frame()
     {
@@ -44,11 +40,7 @@ struct Frame
         CGlobalValue::instance()->setCurrentView(QStringLiteral("View"));
     }
 
-    CModelManager* hub() const
-    {
-        return qobject_cast<CModelManager*>(
-            engine->rootContext()->contextProperty(QStringLiteral("ModelMgr")).value<QObject*>());
-    }
+    CModelManager* hub() const { return funcManager.modelManager(); }
     QStringList loadMain() { return brevanta::test::loadQml(*engine, QUrl(QStringLiteral("qrc:/main.qml"))); }
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)); }
     template <typename T = QObject>
@@ -59,7 +51,6 @@ struct Frame
     }
 
     CFuncManager funcManager;
-    std::unique_ptr<CModelManager> ownHub;
     std::unique_ptr<QQmlApplicationEngine> engine;
 };
 
@@ -127,6 +118,14 @@ private slots:
         QCOMPARE(frame.find("viewButton")->property("enabled").toBool(), false);
         QCOMPARE(frame.find("gridLoader")->property("visible").toBool(), false);
         QVERIFY(frame.find("importPanel"));
+
+        // The scan menu lists the mounted volumes each time it opens, then
+        // a separator and "Scan All".
+        QObject* scanMenu = frame.find("scanMenu");
+        QVERIFY(QMetaObject::invokeMethod(scanMenu, "open"));
+        QTRY_VERIFY(scanMenu->property("opened").toBool());
+        QCOMPARE(scanMenu->property("count").toInt(), frame.funcManager.drivers().size() + 2);
+        QVERIFY(QMetaObject::invokeMethod(scanMenu, "close"));
     }
 
     void componentLoadsCleanly_data()
@@ -241,8 +240,6 @@ private slots:
     void importShowsPhotosAndTheFailedFile()
     {
         Frame frame;
-        if (frame.ownHub)
-            QSKIP("the root object does not publish the library hub yet");
         QCOMPARE(frame.loadMain(), QStringList());
         QTemporaryDir folder;
         writePicture(folder.filePath(QStringLiteral("red.jpg")), Qt::red);
@@ -266,6 +263,146 @@ private slots:
         QTRY_COMPARE(texts(failedList, "failPath"), QStringList{folder.filePath(QStringLiteral("broken.jpg"))});
         QObject* summary = frame.find("failSummary");
         QCOMPARE(summary->property("text").toString(), QStringLiteral("1 photos failed to import"));
+
+        // The same folder again: every file is already in the library.
+        QVERIFY(QMetaObject::invokeMethod(frame.find("failOk"), "clicked"));
+        QObject* failedDialog = frame.find("dialogManager")->property("importFaildDialog").value<QObject*>();
+        QTRY_VERIFY(!failedDialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(toolBar, "scanPath",
+                                          Q_ARG(QVariant, QUrl::fromLocalFile(folder.path()).toString())));
+        QTRY_COMPARE_WITH_TIMEOUT(summary->property("text").toString(), QStringLiteral("4 photos failed to import"), 20000);
+        QCOMPARE(grid->property("count").toInt(), 3);
+    }
+
+    void controlsBehave()
+    {
+        Frame frame;
+        const QString probe = QFINDTESTDATA("ControlsProbe.qml");
+        QVERIFY(!probe.isEmpty());
+        QCOMPARE(brevanta::test::loadQml(*frame.engine, QUrl::fromLocalFile(probe)), QStringList());
+        auto* window = qobject_cast<QQuickWindow*>(frame.engine->rootObjects().value(0));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QCOMPARE(window->property("transition53").toString(), QStringLiteral("None"));
+        QCOMPARE(window->property("transition17").toString(), QStringLiteral("Hor Shutter"));
+        QCOMPARE(window->property("transition0").toString(), QStringLiteral("None"));
+        QCOMPARE(window->property("fileUrl").toString(), QUrl::fromLocalFile("/home/a b/x#1.jpg").toString(QUrl::FullyEncoded));
+        QCOMPARE(window->property("countless").toString(), QString());
+        QCOMPARE(window->property("counted").toString(), QStringLiteral("Trip "));
+
+        // A button in the black state never clicks.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, 25));
+        QCOMPARE(window->property("blackClicks").toInt(), 0);
+        // An outlined button clicks when released inside, not outside.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, 72));
+        QCOMPARE(window->property("hollowClicks").toInt(), 1);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(60, 72));
+        QTest::mouseMove(window, QPoint(300, 300));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        QCOMPARE(window->property("hollowClicks").toInt(), 1);
+
+        // The tool-bar button is highlighted while its title is selected.
+        QObject* tool = window->property("toolButton").value<QObject*>();
+        QCOMPARE(tool->property("shownPicture").toUrl(), QUrl("qrc:///res/toolbar/icon_similar_press.png"));
+        QCOMPARE(tool->property("titleColor").value<QColor>(), QColor("#34eb7c"));
+        tool->setProperty("selected", QStringLiteral("Edit"));
+        QCOMPARE(tool->property("shownPicture").toUrl(), QUrl("qrc:///res/toolbar/icon_similar.png"));
+        QCOMPARE(tool->property("titleColor").value<QColor>(), QColor("#d2d2d2"));
+
+        // Unchecking the last checked entry clears isSelect.
+        QObject* menu = window->property("menu").value<QObject*>();
+        QVERIFY(QMetaObject::invokeMethod(menu, "open"));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QSignalSpy changed(menu, SIGNAL(sigStatusChanged()));
+        const QPoint firstRow(300 + 60, 100 + 11 + 10);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, firstRow);
+        QTRY_VERIFY(menu->property("isSelect").toBool());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, firstRow);
+        QTRY_VERIFY(!menu->property("isSelect").toBool());
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void titleBarFollowsMaximiseAndRestore()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QQuickWindow* window = frame.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QObject* titleBar = frame.find("titleBar");
+        QObject* maxButton = frame.find("maxButton");
+        QVERIFY(QMetaObject::invokeMethod(titleBar, "sigChangeSize"));
+        QTRY_COMPARE(window->visibility(), QWindow::Maximized);
+        QCOMPARE(titleBar->property("state").toString(), QStringLiteral("max"));
+        QCOMPARE(maxButton->property("tipstr").toString(), QStringLiteral("Restore Down"));
+        QVERIFY(QMetaObject::invokeMethod(titleBar, "sigChangeSize"));
+        QTRY_COMPARE(window->visibility(), QWindow::Windowed);
+        QCOMPARE(titleBar->property("state").toString(), QStringLiteral("normal"));
+        QCOMPARE(maxButton->property("tipstr").toString(), QStringLiteral("Maximize"));
+    }
+
+    void rubberBandSelectsTheCellsItCrosses()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        LibraryFixture photos;
+        QStringList names;
+        for (int i = 0; i < 500; ++i)
+            names << QStringLiteral("p%1.jpg").arg(i);
+        CPreviewDataModel* model = frame.hub()->previewModel();
+        model->setSource(photos.addMany(names));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("previewArea"), "showIconView"));
+        QQuickWindow* window = frame.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem* grid = frame.find<QQuickItem>("iconGrid");
+        QTRY_VERIFY(!texts(grid, "iconCell").isEmpty());
+        QCOMPARE(selectedRows(model), 500);
+
+        // From the gap left of the first cell across three cells of the first row.
+        const QPoint start = grid->mapToScene(QPointF(3, 50)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int x = 40; x <= 400; x += 60)
+            QTest::mouseMove(window, grid->mapToScene(QPointF(x, 60)).toPoint());
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(QPointF(400, 60)).toPoint());
+        QTRY_COMPARE(selectedRows(model), 3);
+        QVERIFY(model->itemAt(0)->selected && model->itemAt(1)->selected && model->itemAt(2)->selected);
+    }
+
+    void importDialogShowsTheIndex()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QObject* manager = frame.find("dialogManager");
+        QVERIFY(QMetaObject::invokeMethod(manager, "showImportDialog"));
+        QObject* dialog = manager->property("importDialog").value<QObject*>();
+        QVERIFY(dialog);
+        QObject* index = dialog->findChild<QObject*>(QStringLiteral("importIndex"));
+        QVERIFY(index);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "setImportProgres", Q_ARG(QVariant, 1), Q_ARG(QVariant, 10)));
+        QCOMPARE(index->property("text").toString(), QStringLiteral("1/10"));
+        QVERIFY(index->property("visible").toBool());
+        QCOMPARE(dialog->property("value").toDouble(), 0.1);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "setImportProgres", Q_ARG(QVariant, 10), Q_ARG(QVariant, 10)));
+        QVERIFY(!index->property("visible").toBool());
+        QCOMPARE(dialog->property("value").toDouble(), 1.0);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "setImportProgress", Q_ARG(QVariant, 0.0)));
+        QCOMPARE(dialog->property("value").toDouble(), 0.0);
+    }
+
+    void scanFindingNothingOpensNothing()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QTemporaryDir empty;
+        QObject* toolBar = frame.find("toolBar");
+        QVERIFY(QMetaObject::invokeMethod(toolBar, "scanPath",
+                                          Q_ARG(QVariant, QUrl::fromLocalFile(empty.path()).toString())));
+        QObject* manager = frame.find("dialogManager");
+        QObject* scanDialog = manager->property("scanDialog").value<QObject*>();
+        QVERIFY(scanDialog);
+        QTRY_VERIFY_WITH_TIMEOUT(!scanDialog->property("visible").toBool(), 10000);
+        QCOMPARE(manager->property("importDialog").value<QObject*>(), nullptr);
+        QCOMPARE(manager->property("importFaildDialog").value<QObject*>(), nullptr);
     }
 
     // Writes screenshots of the main window into BREVANTA_SCREENSHOT_DIR, when
@@ -294,6 +431,12 @@ private slots:
             QVERIFY(window->grabWindow().save(QDir(out).filePath(name + "-" + tag + ".png")));
         };
         shoot(QStringLiteral("start"));
+        QObject* scanMenu = frame.find("scanMenu");
+        scanMenu->setProperty("x", 101);
+        scanMenu->setProperty("y", 50);
+        QVERIFY(QMetaObject::invokeMethod(scanMenu, "open"));
+        shoot(QStringLiteral("scanmenu"));
+        QVERIFY(QMetaObject::invokeMethod(scanMenu, "close"));
 
         LibraryFixture photos;
         QStringList names;
@@ -318,6 +461,10 @@ private slots:
         QObject* preview = frame.find("previewArea");
         QVERIFY(QMetaObject::invokeMethod(preview, "showIconView"));
         shoot(QStringLiteral("grid"));
+        QQuickItem* grid = frame.find<QQuickItem>("iconGrid");
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, grid->mapToScene(QPointF(165 * 2 + 80, 50)).toPoint());
+        shoot(QStringLiteral("itemmenu"));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("itemMenu"), "close"));
         QVERIFY(QMetaObject::invokeMethod(preview, "showTableView"));
         shoot(QStringLiteral("list"));
         QObject* manager = frame.find("dialogManager");
