@@ -74,6 +74,7 @@ FACECLUSTER_CLASS::FACECLUSTER_CLASS()
     : faceSimilarity(0.0), closedPeopleNum(0), avatarDir("./avatar/")
 {
     FaceModels::shared();
+    detectorPrototype(); // decoded once per process, like the models
     readConfile();
 }
 
