@@ -28,6 +28,12 @@ if [ ! -s "$descriptor" ]; then
     echo "provision-models: $converter is missing; build the tree first" >&2
     exit 1
   fi
+  for tool in npm node tar; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "provision-models: $tool is missing; it is needed to fetch the descriptor weights" >&2
+      exit 1
+    fi
+  done
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   echo "provision-models: fetching $package"
