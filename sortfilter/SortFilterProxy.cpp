@@ -309,7 +309,9 @@ void SortFilterProxy::endPass()
 
 void SortFilterProxy::emitCountIfChanged()
 {
-    if (m_passDepth > 0)
+    // Before completion nothing is filtered or sorted yet; asking for the
+    // count would build rows only to throw them away.
+    if (m_passDepth > 0 || !m_complete)
         return;
     const int rows = rowCount();
     if (rows == m_lastCount)

@@ -24,8 +24,9 @@ class Sorter;
 // key or of the order one full pass (filter and sort). Outside delayed mode
 // a pass runs at once; in delayed mode the changes made before the event
 // loop next turns are gathered into one queued pass. Nothing runs before the
-// component is complete. filterEnding() and sortEnding() are emitted once
-// per finished pass, when the proxy's rows are final.
+// component is complete (from C++: call classBegin() and componentComplete()
+// around the set-up). filterEnding() and sortEnding() are emitted once per
+// finished pass, when the proxy's rows are final.
 class SortFilterProxy : public QSortFilterProxyModel, public QQmlParserStatus
 {
     Q_OBJECT

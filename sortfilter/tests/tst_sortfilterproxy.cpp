@@ -76,6 +76,16 @@ void fill(QStandardItemModel& model, const QList<Photo>& photos)
         model.appendRow(makeRow(photos.at(i), i));
 }
 
+// Stands in for the preview model's bulk setter of the show list.
+class Receiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<int> rows;
+    Q_INVOKABLE void take(const QList<int>& list) { rows = list; }
+};
+
 const QStringList kByTime = {"B.PNG", "c(1).jpeg", "a.jpg", "IMG_(1).JPG", "e.png", "d.tif"};
 
 } // namespace
@@ -89,6 +99,7 @@ class TestSortFilterProxy : public QObject
 
     QQmlEngine* m_engine = nullptr;
     QStandardItemModel* m_photos = nullptr;
+    Receiver* m_receiver = nullptr;
     std::unique_ptr<brevanta::test::WarningCollector> m_warnings;
 
     QUrl proxyUrl() const { return QUrl::fromLocalFile(QFINDTESTDATA("qml/PhotoProxy.qml")); }
@@ -123,6 +134,9 @@ private slots:
         m_photos = new QStandardItemModel(this);
         fill(*m_photos, kPhotos);
         m_engine->rootContext()->setContextProperty("photos", m_photos);
+        m_receiver = new Receiver;
+        m_receiver->setParent(m_engine);
+        m_engine->rootContext()->setContextProperty("receiver", m_receiver);
     }
 
     void cleanup()
@@ -301,6 +315,9 @@ private slots:
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(byScript.toList().at(i).toInt(), expected.at(i));
         QVERIFY(p->roleIntList("no_role").isEmpty());
+
+        QMetaObject::invokeMethod(proxy.get(), "handOver");
+        QCOMPARE(m_receiver->rows, expected);
     }
 
     void followsSourceChanges()

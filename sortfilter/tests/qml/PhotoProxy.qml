@@ -62,6 +62,12 @@ SortFilterProxyModel {
         return out
     }
 
+    // The shown order handed to C++ in one call, as the views hand it to
+    // the preview model.
+    function handOver() {
+        receiver.take(roleIntList("dataindex_role"))
+    }
+
     function cameraPatternFor(names) {
         return FilterPattern.anyOf(names)
     }
