@@ -264,6 +264,17 @@ private slots:
         QObject* summary = frame.find("failSummary");
         QCOMPARE(summary->property("text").toString(), QStringLiteral("1 photos failed to import"));
 
+        // The navigation tree counts the photos and shows a node when clicked.
+        QObject* tree = frame.find("naviTree");
+        QTRY_VERIFY(texts(tree, "naviTitle").contains(QStringLiteral("All (3)")));
+        QQuickWindow* window = frame.window();
+        auto* treeItem = qobject_cast<QQuickItem*>(tree);
+        QVERIFY(QMetaObject::invokeMethod(frame.find("failOk"), "clicked"));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, treeItem->mapToScene(QPointF(60, 28 + 14)).toPoint());
+        QTRY_COMPARE(grid->property("count").toInt(), 0); // "Favorites"
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, treeItem->mapToScene(QPointF(60, 2 * 28 + 14)).toPoint());
+        QTRY_COMPARE(grid->property("count").toInt(), 3); // "All"
+
         // The same folder again: every file is already in the library.
         QVERIFY(QMetaObject::invokeMethod(frame.find("failOk"), "clicked"));
         QObject* failedDialog = frame.find("dialogManager")->property("importFaildDialog").value<QObject*>();
