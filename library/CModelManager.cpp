@@ -1,6 +1,7 @@
 #include "CModelManager.h"
 
 #include "CAppSettings.h"
+#include "CFilterModel.h"
 #include "CGlobalValue.h"
 #include "CNaviTreeItem.h"
 #include "CNaviTreeModel.h"
@@ -29,6 +30,7 @@ CModelManager::CModelManager(QObject* parent)
     : QObject(parent)
     , m_naviModel(new CNaviTreeModel(this))
     , m_previewModel(new CPreviewDataModel(this))
+    , m_filterModel(new CFilterModel(this))
 {
     initNaviRoots();
 }
@@ -52,8 +54,15 @@ void CModelManager::registerQml(QQmlEngine* engine)
     const QString reason = QStringLiteral("Cannot create");
     qmlRegisterUncreatableType<CNaviTreeModel>("com.olmiro.model", 1, 0, "NaviModel", reason);
     qmlRegisterUncreatableType<CPreviewDataModel>("com.olmiro.model", 1, 0, "PreviewModel", reason);
+    qmlRegisterUncreatableType<CFilterModel>("com.olmiro.model", 1, 0, "FilterModel", reason);
     qmlRegisterUncreatableType<CModelManager>("com.olmiro.model", 1, 0, "ModelManager", reason);
     engine->rootContext()->setContextProperty(QStringLiteral("ModelMgr"), this);
+}
+
+void CModelManager::onFormatCamerainfo(const QString& format, const QString& camera)
+{
+    m_filterModel->addFormat(format);
+    m_filterModel->addCamera(camera);
 }
 
 void CModelManager::setImgDataIndex(int index)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class CFilterModel;
 class CNaviTreeItem;
 class CNaviTreeModel;
 class CPreviewDataModel;
@@ -42,6 +43,7 @@ public:
 
     Q_INVOKABLE CNaviTreeModel* naviModel() const { return m_naviModel; }
     Q_INVOKABLE CPreviewDataModel* previewModel() const { return m_previewModel; }
+    Q_INVOKABLE CFilterModel* filterModel() const { return m_filterModel; }
     Q_INVOKABLE void loadViewData(const QModelIndex& index);
     Q_INVOKABLE void removeSelected();
     Q_INVOKABLE void nextImg() { setImgIndex(m_imgIndex + 1); }
@@ -54,6 +56,10 @@ public:
     Q_INVOKABLE void selectAll(bool isSelected = true);
     Q_INVOKABLE QString configPath() const;
     Q_INVOKABLE void addRemark(const QString& remark);
+
+public slots:
+    // Grows the filter bar's format and camera lists as files are imported.
+    void onFormatCamerainfo(const QString& format, const QString& camera);
 
 signals:
     void imgIndexChanged();
@@ -70,6 +76,7 @@ private:
 
     CNaviTreeModel* m_naviModel;
     CPreviewDataModel* m_previewModel;
+    CFilterModel* m_filterModel;
     bool m_isLike = false;
     int m_imgIndex = -1;
     int m_imgDataIndex = -1;

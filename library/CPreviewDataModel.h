@@ -70,6 +70,8 @@ public:
     Q_INVOKABLE void getExifInfo();
     Q_INVOKABLE void clearShowlistindex() { m_showList.clear(); }
     Q_INVOKABLE void addShowlistindex(int p) { m_showList.append(p); }
+    // The whole shown order in one call, after a filter or sort pass.
+    Q_INVOKABLE void setShowlist(const QList<int>& rows) { m_showList = rows; }
     Q_INVOKABLE int getShowlistindex(int index) const { return m_showList.value(index, -1); }
     Q_INVOKABLE QList<SImageModelData*> getShowSelectedList() const;
     Q_INVOKABLE QList<SImageModelData*> getShowAllList() const;

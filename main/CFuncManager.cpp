@@ -26,6 +26,9 @@ CFuncManager::CFuncManager(QObject* parent)
     , m_modelManager(new CModelManager(this))
     , m_imgProvider(std::make_unique<CImgProvider>())
 {
+    // Emitted on the import thread: the filter lists live on the GUI thread.
+    connect(m_imgProcess, &CImgProcess::sigFormatCamerainfo, m_modelManager, &CModelManager::onFormatCamerainfo,
+            Qt::QueuedConnection);
 }
 
 // The hub and its models only point at the photo items; they go first, then

@@ -1,3 +1,4 @@
+#include "CFilterModel.h"
 #include "CFuncManager.h"
 #include "CGlobalValue.h"
 #include "CImgProcess.h"
@@ -107,6 +108,24 @@ private slots:
         QCOMPARE(hub->previewModel()->rowCount(), 3);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.last().at(0).value<QModelIndex>(), hub->naviModel()->indexFromPath(QStringLiteral("All")).parent());
+    }
+
+    void importGrowsTheFilterLists()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("formats")));
+        for (const char* name : {"x.jpg", "y.JPG", "z.png"})
+            QVERIFY(savePicture(m_dir.filePath(QStringLiteral("formats/") + name)));
+        QScopedPointer<CFuncManager> manager(newManager());
+        CFilterModel* filters = manager->modelManager()->filterModel();
+        QSignalSpy formats(filters, &CFilterModel::sigAddformatlist);
+        manager->scan(m_dir.filePath(QStringLiteral("formats")));
+        QVERIFY(finishScan(*manager));
+        // The lists are filled through queued calls from the import thread.
+        QTRY_COMPARE(formats.size(), 2);
+        QStringList met = filters->formatlist();
+        met.sort();
+        QCOMPARE(met, (QStringList{"JPG", "PNG"}));
+        QCOMPARE(filters->cameralist(), QStringList{"NONE"});
     }
 
     void emptyScanStartsNoImport()
