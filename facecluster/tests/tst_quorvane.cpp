@@ -45,6 +45,15 @@ private slots:
         copy.photoClusteringByFace_v2(copy, {});
         QVERIFY(copy.getclassifyResults().empty());
         QVERIFY(copy.getGroupPhoto().empty());
+        // The older clustering on a picture without faces.
+        linkModelsHere();
+        picsInfo photo;
+        photo.path = landscape;
+        copy.avatarDir = "./older-avatars/";
+        copy.photoClusteringByFace(copy, {&photo});
+        QVERIFY(copy.getclassifyResults().empty());
+        QVERIFY(copy.getGroupPhoto().empty());
+        QVERIFY(copy.getClosedPeople().empty());
     }
 
     void isReachableThroughDlopen()
