@@ -63,12 +63,13 @@ Window {
         naviArea.expandClassification(index)
     }
     // Resizing by offsets, when the window system does not do it itself; an
-    // axis whose offset is 0 is left alone.
+    // axis whose offset is 0 is left alone, and neither goes below the
+    // smallest size.
     function resizeBy(dx, dy) {
-        if (dx !== 0 && width + dx >= minWidth)
-            width = width + dx
-        if (dy !== 0 && height + dy >= minHeight)
-            height = height + dy
+        if (dx !== 0)
+            width = Math.max(minWidth, width + dx)
+        if (dy !== 0)
+            height = Math.max(minHeight, height + dy)
     }
 
     Rectangle {

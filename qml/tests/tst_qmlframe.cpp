@@ -352,6 +352,24 @@ private slots:
         QCOMPARE(maxButton->property("tipstr").toString(), QStringLiteral("Maximize"));
     }
 
+    void bottomStripResizesDownToTheSmallestHeight()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QQuickWindow* window = frame.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->height(), 768);
+        const int width = window->width();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(500, 765));
+        QTest::mouseMove(window, QPoint(500, 805));
+        QTRY_COMPARE(window->height(), 808);
+        QCOMPARE(window->width(), width);
+        QTest::mouseMove(window, QPoint(500, 100));
+        QTRY_COMPARE(window->height(), 600);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(500, 100));
+        QCOMPARE(window->width(), width);
+    }
+
     void rubberBandSelectsTheCellsItCrosses()
     {
         Frame frame;
