@@ -151,3 +151,13 @@ QList<SImageModelData*> CFuncManager::items() const
         list << item.get();
     return list;
 }
+
+QString CFuncManager::fileUrl(const QString& path) const
+{
+    return toFileUrl(path);
+}
+
+bool CFuncManager::showInFolder(const QString& path) const
+{
+    return showInExplorer(path);
+}

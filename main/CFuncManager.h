@@ -38,6 +38,10 @@ public:
     Q_INVOKABLE QString currentPath() const;
     Q_INVOKABLE QString getImageToList(int index) const;
     Q_INVOKABLE int getImageCount() const;
+    // The one way QML turns a local path into a file URL.
+    Q_INVOKABLE QString fileUrl(const QString& path) const;
+    // Shows the file selected in the desktop's file manager.
+    Q_INVOKABLE bool showInFolder(const QString& path) const;
 
     CScan* scanner() const { return m_scan; }
     CImgProcess* importer() const { return m_imgProcess; }

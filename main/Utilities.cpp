@@ -27,7 +27,7 @@ QString stripFileScheme(const QString& text)
 
 QString toFileUrl(const QString& localPath)
 {
-    return QUrl::fromLocalFile(localPath).toString();
+    return QUrl::fromLocalFile(localPath).toString(QUrl::FullyEncoded);
 }
 
 QString ensureDir(const QString& path)

@@ -56,7 +56,7 @@ Rectangle {
         // A person's avatar may be rewritten by a later Auto Sort run: a fresh
         // query defeats the image cache.
         if (parts[1] === "2" && parts[3].length > 0)
-            return LFunction.fileUrl(ModelMgr.configPath() + parts[3]) + "?" + Math.floor(Math.random() * 1e9)
+            return FuncMgr.fileUrl(ModelMgr.configPath() + parts[3]) + "?" + Math.floor(Math.random() * 1e9)
         return ""
     }
     function title(parts) { return parts[4] !== "0" && parts[4].length > 0 ? parts[0] + " (" + parts[4] + ")" : parts[0] }

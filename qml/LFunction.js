@@ -22,20 +22,6 @@ function getTransitionNameByIndex(index) {
     return transitionNames[index]
 }
 
-// A file URL for an absolute local path, each path segment percent-encoded,
-// so "/home/a b/x#1.jpg" becomes "file:///home/a%20b/x%231.jpg" (never
-// "file:////home/...").
-function fileUrl(localPath) {
-    var path = String(localPath)
-    if (path.length === 0)
-        return ""
-    var parts = path.split("/")
-    for (var i = 0; i < parts.length; ++i)
-        parts[i] = encodeURIComponent(parts[i])
-    var joined = parts.join("/")
-    return "file://" + (joined.charAt(0) === "/" ? joined : "/" + joined)
-}
-
 // The text of name before its last "(" (a node title with its count), or ""
 // when it holds none.
 function nameBeforeCount(name) {

@@ -18,11 +18,9 @@ Dialog {
     header: Item { height: 0 }
     footer: Item { height: 0 }
 
-    // Opens the folder that holds path in the desktop's file manager.
+    // Shows the file in the desktop's file manager.
     function showFolder(path) {
-        var text = String(path)
-        var cut = text.lastIndexOf("/")
-        Qt.openUrlExternally(LFunction.fileUrl(cut > 0 ? text.substring(0, cut) : "/"))
+        FuncMgr.showInFolder(String(path))
     }
 
     background: Rectangle { color: "#2D343B" }

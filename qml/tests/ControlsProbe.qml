@@ -15,7 +15,7 @@ Window {
     readonly property string transition53: LFunction.getTransitionNameByIndex(53)
     readonly property string transition17: LFunction.getTransitionNameByIndex(17)
     readonly property string transition0: LFunction.getTransitionNameByIndex(0)
-    readonly property string fileUrl: LFunction.fileUrl("/home/a b/x#1.jpg")
+    readonly property string fileUrl: FuncMgr.fileUrl("/home/a b/x#1.jpg")
     readonly property string countless: LFunction.nameBeforeCount("Trip ")
     readonly property string counted: LFunction.nameBeforeCount("Trip (12)")
     readonly property var menuModel: checks
