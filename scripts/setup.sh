@@ -13,3 +13,6 @@ generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build" --parallel "$(nproc)"
+
+# The face models are converted once into models/ (nothing happens when they are there).
+"$here/provision-models.sh" "$build"
