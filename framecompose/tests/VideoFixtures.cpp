@@ -1,25 +1,17 @@
 #include "VideoFixtures.h"
 
-#include <QProcess>
+#include "FixtureTools.h"
 
 namespace fixtures {
 
 bool ffmpeg(const QStringList& arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("ffmpeg"),
-                  QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning("ffmpeg failed: %s", process.readAll().constData());
-        return false;
-    }
-    return true;
+    QByteArray output;
+    if (brevanta::test::runTool(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments,
+                                &output))
+        return true;
+    qWarning("ffmpeg failed: %s", output.constData());
+    return false;
 }
 
 static QString lavfi(const QString& source, QSize size, int rate)
@@ -43,10 +35,9 @@ bool makePicture(const QString& path, const QString& source, QSize size)
 
 QString fontFile(const QString& family)
 {
-    QProcess process;
-    process.start(QStringLiteral("fc-match"), {"-f", "%{file}", family});
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    QByteArray output;
+    brevanta::test::runTool(QStringLiteral("fc-match"), {"-f", "%{file}", family}, &output, 10000);
+    return QString::fromLocal8Bit(output).trimmed();
 }
 
 } // namespace fixtures

@@ -1,8 +1,8 @@
 #include "CExifReader.h"
 #include "ExifBlockBuilder.h"
+#include "FixtureTools.h"
 #include "TestMain.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -323,14 +323,13 @@ private slots:
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::gray);
         QVERIFY(image.save(path, "JPG"));
-        QProcess tool;
-        tool.start(QStringLiteral("exiftool"),
-                   {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Model=Pixel 7"),
+        const bool written = brevanta::test::exiftool(
+                   {QStringLiteral("-Model=Pixel 7"),
                     QStringLiteral("-DateTimeOriginal=2019:05:01 10:20:30"), QStringLiteral("-ExposureCompensation=-1"),
                     QStringLiteral("-GPSLatitude=31.5"), QStringLiteral("-GPSLatitudeRef=S"),
                     QStringLiteral("-GPSLongitude=10.25"), QStringLiteral("-GPSLongitudeRef=W"),
                     QString::fromUtf8("-XPTitle=Été 中"), QStringLiteral("-IFD0:Rating=5"), path});
-        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        if (!written)
             QSKIP("exiftool is not available");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,31 +1,14 @@
 #include "CAppSettings.h"
 #include "CThumbnailCache.h"
+#include "FixtureTools.h"
 #include "TestMain.h"
 #include "ThumbnailMaker.h"
 #include "Utilities.h"
 
 #include <QImageReader>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-
-// ImageMagick and exiftool make the files Qt cannot write itself.
-bool runTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QString imageMagick()
-{
-    // The Debian binary itself: a wrapper of the same name may come first on PATH.
-    for (const QString& candidate : {QStringLiteral("/usr/bin/convert-im6.q16"), QStringLiteral("/usr/bin/convert")})
-        if (QFileInfo(candidate).isExecutable())
-            return candidate;
-    return QString();
-}
 
 // The bounding box of the non-black pixels: where the picture was drawn.
 QRect pictureArea(const QImage& image)
@@ -149,7 +132,7 @@ private slots:
             path = saveWhite(QStringLiteral("deep.png"), QSize(400, 100), QImage::Format_RGBA64);
             QCOMPARE(QImageReader(path).imageFormat(), QImage::Format_RGBA64);
         } else {
-            const QString magick = imageMagick();
+            const QString magick = brevanta::test::imageMagick();
             if (magick.isEmpty())
                 QSKIP("ImageMagick is not installed");
             const QString white = saveWhite(kind + ".png", QSize(400, 100));
@@ -157,11 +140,9 @@ private slots:
             QStringList args{white};
             if (kind == QLatin1String("cmyk"))
                 args << QStringLiteral("-colorspace") << QStringLiteral("CMYK");
-            QVERIFY(runTool(magick, args << path));
+            QVERIFY(brevanta::test::runTool(magick, args << path));
             if (kind == QLatin1String("rotated"))
-                QVERIFY(runTool(QStringLiteral("exiftool"),
-                                {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-n"),
-                                 QStringLiteral("-Orientation=6"), path}));
+                QVERIFY(brevanta::test::exiftool({QStringLiteral("-n"), QStringLiteral("-Orientation=6"), path}));
         }
         QVERIFY(makeThumbnail(path, kThumbnailWidth, kThumbnailHeight));
         QImage thumbnail;
