@@ -24,6 +24,9 @@ const QList<QByteArray> kPseudoTypes{
     "bpf",        "autofs",   "binfmt_misc", "efivarfs",   "squashfs",    "nsfs",    "rpc_pipefs",
     "selinuxfs",  "ramfs",    "fuse.gvfsd-fuse", "fuse.portal", "fuse.snapfuse"};
 
+QMutex excludedLock;
+QStringList excludedFolders; // under excludedLock
+
 bool isUnder(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
@@ -119,6 +122,21 @@ QStringList CScan::driveRoots()
     return roots;
 }
 
+void CScan::excludeFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    QMutexLocker locker(&excludedLock);
+    if (!excludedFolders.contains(clean))
+        excludedFolders << clean;
+}
+
+bool CScan::isExcludedFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    QMutexLocker locker(&excludedLock);
+    return excludedFolders.contains(clean);
+}
+
 void CScan::run()
 {
     QMutexLocker locker(&m_lock);
@@ -176,7 +194,7 @@ void CScan::listSystemRoot(const QString& root)
 
 void CScan::walk(const QString& folder)
 {
-    if (isInterruptionRequested() || !firstVisit(folder))
+    if (isInterruptionRequested() || isExcludedFolder(folder) || !firstVisit(folder))
         return;
     QString prefix = QDir(folder).absolutePath();
     if (!prefix.endsWith(QLatin1Char('/')))

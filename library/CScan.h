@@ -35,6 +35,11 @@ public:
     static QStringList driveRoots();
     static bool isScannableVolume(const QString& rootPath, const QByteArray& fileSystemType);
 
+    // Folders no scan walks into, whoever asks for it: the device import's
+    // thumbnail folders, which hold previews rather than photos.
+    static void excludeFolder(const QString& folder);
+    static bool isExcludedFolder(const QString& folder);
+
     // The pauses before and after a run, which pace the scan dialog; tests
     // and the benchmark set them to 0.
     void setPauses(int beforeMs, int afterMs);

@@ -2,6 +2,11 @@
 #include "CFuncManager.h"
 #include "CQuitOnSignal.h"
 #include "CThumbnailCache.h"
+#ifdef BREVANTA_WITH_DEVICES
+#include "CDeviceMonitor.h"
+#include "ItemInfoModel.h"
+#include "LDataModel.h"
+#endif
 
 #include <QApplication>
 #include <QDebug>
@@ -9,6 +14,7 @@
 #include <QFont>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QStandardPaths>
@@ -72,10 +78,23 @@ int main(int argc, char** argv)
     CThumbnailCache::instance();
     CQuitOnSignal quitOnSignal;
 
+#ifdef BREVANTA_WITH_DEVICES
+    // Made before the root object and gone after the engine; its destructor
+    // stops and joins the device listing and the transfer.
+    LDataModel deviceModel;
+    // udev in place of the system's device-change message.
+    CDeviceMonitor deviceMonitor;
+    QObject::connect(&deviceMonitor, &CDeviceMonitor::devicesChanged, &deviceModel, &LDataModel::onDevicesChanged);
+#endif
     CFuncManager funcManager;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:///"));
     funcManager.registerQml(&engine);
+#ifdef BREVANTA_WITH_DEVICES
+    engine.rootContext()->setContextProperty(QStringLiteral("LDataModel"), &deviceModel);
+    qmlRegisterUncreatableType<ItemInfoModel>("com.olmiro.model", 1, 0, "ItemInfoModel",
+                                              QStringLiteral("Cannot create"));
+#endif
 
     const QUrl mainUrl(QStringLiteral("qrc:/main.qml"));
     QObject::connect(

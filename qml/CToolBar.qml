@@ -117,6 +117,11 @@ Rectangle {
             text: qsTr("Import a Media Fold")
             onTriggered: { root.clearHighlight(); folderDialog.open() }
         }
+        CBasicMenuItem {
+            objectName: "importFromDevice"
+            text: qsTr("Import from device")
+            onTriggered: { root.clearHighlight(); root.sigImportFromDevice(); CImportSignal.sigImportFromDevice() }
+        }
     }
 
     Menu {

@@ -73,6 +73,26 @@ private slots:
         QCOMPARE(scanner.length(), 0);
     }
 
+    // An excluded folder (the device import's thumbnails) is walked neither
+    // below a scanned folder nor when it is asked for itself; a folder of the
+    // same name elsewhere still is.
+    void skipsExcludedFolders()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        for (const char* name : {"Upload/a.jpg", "Upload/Thumbnail/a.jpg", "Other/Thumbnail/b.jpg"})
+            QVERIFY(touch(root + "/" + QString::fromLatin1(name)));
+        CScan::excludeFolder(root + "/Upload/Thumbnail/");
+        QVERIFY(CScan::isExcludedFolder(root + "/Upload/./Thumbnail"));
+        CScan scanner;
+        scanner.setPauses(0, 0);
+        QVERIFY(runScan(scanner, {root}));
+        QCOMPARE(sorted(scanner.fileList()), sorted({root + "/Upload/a.jpg", root + "/Other/Thumbnail/b.jpg"}));
+        scanner.clear();
+        QVERIFY(runScan(scanner, {root + "/Upload/Thumbnail"}));
+        QCOMPARE(scanner.fileList(), QStringList());
+    }
+
     // Links back to a parent or to the folder itself do not make the walk
     // endless, and each file is found once.
     void followsNoLinkIntoALoop()

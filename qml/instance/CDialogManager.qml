@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import qml.singleton 1.0
 
 // Opens every dialog: creates it on first use as a child of the main window,
 // keeps it for reuse and centres it over the window. It also drives the import
@@ -65,6 +66,12 @@ Item {
             importDialog = create("CImportDialog.qml", Qt.size(692, 374))
         showCenter(importDialog)
     }
+    property var importDeviceDialog: null
+    function showImportDeviceDialog() {
+        if (!importDeviceDialog)
+            importDeviceDialog = create("CImportFromDeviceDialog.qml")
+        showCenter(importDeviceDialog)
+    }
     function showImportFaildDialog(list) {
         if (!importFaildDialog)
             importFaildDialog = create("CImportfailDialog.qml", Qt.size(690, 450))
@@ -84,6 +91,10 @@ Item {
         showCenter(messageBox)
     }
 
+    Connections {
+        target: CImportSignal
+        function onSigImportFromDevice() { root.showImportDeviceDialog() }
+    }
     Connections {
         target: ScanDisk
         function onFoundCount(count) {
