@@ -1,6 +1,8 @@
 #include "CModelManager.h"
 
 #include "CAppSettings.h"
+#include "CFaceInfoModel.h"
+#include "CFaceProcess.h"
 #include "CFilterModel.h"
 #include "CGlobalValue.h"
 #include "CNaviTreeItem.h"
@@ -33,9 +35,14 @@ CModelManager::CModelManager(QObject* parent)
     , m_filterModel(new CFilterModel(this))
 {
     initNaviRoots();
+    initCollections();
 }
 
-CModelManager::~CModelManager() = default;
+CModelManager::~CModelManager()
+{
+    // Auto Sort stops and is joined before the models and nodes it feeds go.
+    delete m_faceProcess;
+}
 
 void CModelManager::initNaviRoots()
 {
@@ -57,6 +64,7 @@ void CModelManager::registerQml(QQmlEngine* engine)
     qmlRegisterUncreatableType<CFilterModel>("com.olmiro.model", 1, 0, "FilterModel", reason);
     qmlRegisterUncreatableType<CModelManager>("com.olmiro.model", 1, 0, "ModelManager", reason);
     engine->rootContext()->setContextProperty(QStringLiteral("ModelMgr"), this);
+    engine->rootContext()->setContextProperty(QStringLiteral("FaceModel"), m_faceProcess->faceModel());
 }
 
 void CModelManager::onFormatCamerainfo(const QString& format, const QString& camera)

@@ -4,12 +4,19 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
+#include <vector>
+
+class CFaceProcess;
 class CFilterModel;
 class CNaviTreeItem;
 class CNaviTreeModel;
 class CPreviewDataModel;
+struct SNaviNodeData;
 class QQmlEngine;
+struct SClassifyGroup;
 struct SImageModelData;
 
 // The one object through which the browsing pages reach the library: owns the
@@ -57,9 +64,24 @@ public:
     Q_INVOKABLE QString configPath() const;
     Q_INVOKABLE void addRemark(const QString& remark);
 
+    // Auto Sort and the collections of the navigation tree.
+    CFaceProcess* faceProcessor() const { return m_faceProcess; }
+    Q_INVOKABLE void classify(bool dealInBackground = true);
+    Q_INVOKABLE void stopClassify();
+    Q_INVOKABLE void clearFaceData();
+    Q_INVOKABLE void addDroppedData(const QModelIndex& index);
+    Q_INVOKABLE void addLike();
+    Q_INVOKABLE void addLike(int index);
+    Q_INVOKABLE void removeLike();
+    Q_INVOKABLE void addTag(const QString& tag, int numCount);
+    Q_INVOKABLE void renameTreeNodeName(const QModelIndex& index, const QString& newName);
+    Q_INVOKABLE void deleteTreeNode(const QModelIndex& index);
+
 public slots:
     // Grows the filter bar's format and camera lists as files are imported.
     void onFormatCamerainfo(const QString& format, const QString& camera);
+    // Rebuilds "Face", "Date", "Place" and "Selection" from the finished Auto Sort.
+    void doClassify();
 
 signals:
     void imgIndexChanged();
@@ -73,6 +95,12 @@ private:
     void showPhoto(int index);
     CNaviTreeItem* shownItem() const;
     void dropFromShownNode(const QList<SImageModelData*>& items);
+    void initCollections();
+    void likeItem(SImageModelData* item);
+    bool replaceChildren(const QString& nodePath, const QList<SNaviNodeData*>& children);
+    bool rebuildDates(const QList<SClassifyGroup*>& groups);
+    bool addFeatured(const QList<SImageModelData*>& photos);
+    void showAllIfShownNodeWent(bool wasShown);
 
     CNaviTreeModel* m_naviModel;
     CPreviewDataModel* m_previewModel;
@@ -82,4 +110,10 @@ private:
     int m_imgDataIndex = -1;
     QString m_imgMem;
     QPersistentModelIndex m_shownNode;
+    CFaceProcess* m_faceProcess = nullptr;
+    QStringList m_noDrop;
+    // Nodes taken out of the tree stay allocated until the hub goes, so an
+    // index QML still holds never points at freed memory.
+    std::vector<std::unique_ptr<CNaviTreeItem>> m_detachedNodes;
+    void keepDetached(CNaviTreeItem* node);
 };
