@@ -3,6 +3,7 @@ import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.3
 import qml.singleton 1.0
 import "../component"
+import "../filter"
 
 // The thumbnail grid of the photos shown. Selection is kept in the model over
 // every shown row: select all and none, and the rubber band from geometry,
@@ -25,6 +26,7 @@ Rectangle {
     property point p2: Qt.point(0, 0)
     readonly property var previewModel: ModelMgr.previewModel()
     readonly property alias grid: grid
+    readonly property alias proxy: proxy
     readonly property int columns: Math.max(1, Math.floor(grid.width / cellW))
 
     onIsSelectAllChanged: if (isSelectAll) { isSelectNone = false; isSelectByMouse = false }
@@ -63,6 +65,24 @@ Rectangle {
         if (inCellX < left || inCellX > left + cellImgW || inCellY <= 10)
             return -1
         return position
+    }
+
+    // The photos as the filter bar filters and sorts them.
+    CSortFilterProxyModel {
+        id: proxy
+        objectName: "iconProxy"
+        filtershape: CFilterRegExp.shapeRegexp
+        filterext: CFilterRegExp.formatRegexp
+        filtercamera: CFilterRegExp.cameraRegexp
+        filterlike: CFilterRegExp.likeRegexp
+        filterRating: CFilterRegExp.ratingRegexp
+        filterwidthmin: CFilterRegExp.minwidth
+        filterwidthmax: CFilterRegExp.maxwidth
+        filterheightmin: CFilterRegExp.minheight
+        filterheightmax: CFilterRegExp.maxheight
+        searchtext: CFilterRegExp.searchtext
+        ascOrder: CFilterRegExp.orderasc
+        ordername: CFilterRegExp.ordername
     }
 
     Connections {
@@ -106,7 +126,7 @@ Rectangle {
         cellHeight: root.cellH
         currentIndex: -1
         cacheBuffer: root.cellH * 2
-        model: root.previewModel
+        model: proxy
         ScrollBar.vertical: CBasicScrollBar { visible: grid.contentHeight > grid.height }
 
         delegate: Item {

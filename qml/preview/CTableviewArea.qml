@@ -1,6 +1,8 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
+import qml.singleton 1.0
 import "../component"
+import "../filter"
 
 // The photos shown as a table: a header of nine titles and one 40-pixel row
 // per photo.
@@ -21,6 +23,25 @@ Rectangle {
         return out
     }
     readonly property alias list: list
+    readonly property alias proxy: proxy
+
+    // The photos as the filter bar filters and sorts them.
+    CSortFilterProxyModel {
+        id: proxy
+        objectName: "tableProxy"
+        filtershape: CFilterRegExp.shapeRegexp
+        filterext: CFilterRegExp.formatRegexp
+        filtercamera: CFilterRegExp.cameraRegexp
+        filterlike: CFilterRegExp.likeRegexp
+        filterRating: CFilterRegExp.ratingRegexp
+        filterwidthmin: CFilterRegExp.minwidth
+        filterwidthmax: CFilterRegExp.maxwidth
+        filterheightmin: CFilterRegExp.minheight
+        filterheightmax: CFilterRegExp.maxheight
+        searchtext: CFilterRegExp.searchtext
+        ascOrder: CFilterRegExp.orderasc
+        ordername: CFilterRegExp.ordername
+    }
 
     function ratingText(n) {
         if (n === 0)
@@ -64,7 +85,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom }
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: root.previewModel
+        model: proxy
         currentIndex: -1
         ScrollBar.vertical: CBasicScrollBar { visible: list.contentHeight > list.height }
         delegate: Rectangle {
