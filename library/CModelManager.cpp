@@ -175,7 +175,9 @@ void CModelManager::removeSelected()
 {
     if (!shownItem())
         return;
-    const QList<SImageModelData*> selected = m_previewModel->selectedItems();
+    // Only what the user sees selected: a photo the filter bar hides keeps
+    // its place even when it was selected before it was hidden.
+    const QList<SImageModelData*> selected = m_previewModel->getShowSelectedList();
     m_previewModel->removeSelected();
     dropFromShownNode(selected);
     loadViewData(m_shownNode);

@@ -109,6 +109,21 @@ private slots:
         QVERIFY(!CThumbnailCache::instance().contains(QStringLiteral("/photos/x3")));
     }
 
+    void removeSelectedKeepsHiddenPhotos()
+    {
+        CModelManager hub;
+        fill(hub, {"shown", "hidden", "other"});
+        hub.selectAll(true);
+        // The filter bar shows rows 0 and 2 only.
+        hub.previewModel()->setShowlist({0, 2});
+        hub.previewModel()->setSelected(2, false);
+        hub.removeSelected();
+        QStringList left;
+        for (const SImageModelData* item : hub.naviModel()->itemFromPath(QStringLiteral("All"))->getData()->images)
+            left << item->info->basic->name;
+        QCOMPARE(left, (QStringList{"hidden", "other"}));
+    }
+
     void appendViewDataOnlyForTheShownNode()
     {
         CModelManager hub;
