@@ -2,6 +2,9 @@ import QtQuick 2.12
 import QtQml.Models 2.12
 import QtQuick.Controls 1.4 as Controls1
 import QtQuick.Controls.Styles 1.4
+import QtQuick.Controls 2.12 as Controls2
+import qml.singleton 1.0
+import "component"
 import "LFunction.js" as LFunction
 
 // The navigation tree on the left: collections with icons, avatars and photo
@@ -19,6 +22,32 @@ Rectangle {
     property var clickedIndex: null
     property int currentMouseY: 0
     readonly property alias tree: tree
+    // The state of the context menu, taken from the row right-clicked.
+    property bool menuItemEnable4Rename: false
+    property bool menuItemEnable4Delete: false
+    property string nodeName: ""
+    property var __currentIndex: null
+
+    // Opens the tag menu or the node menu for the row at y; false when no row is there.
+    function openMenuAt(x, y) {
+        var index = tree.indexAt(20, y)
+        if (!index.valid)
+            return false
+        clickedIndex = index
+        var text = String(ModelMgr.naviModel().data(index, 257))
+        var parts = fields(text)
+        // Person avatars ("/avatar/...") and tags ("$avatar$") may be renamed.
+        menuItemEnable4Rename = text.indexOf("avatar") >= 0
+        menuItemEnable4Delete = text.indexOf("canDelete") >= 0
+        nodeName = title(parts)
+        var menu = text.indexOf("$Tag$") >= 0 ? tagMenu : nodeMenu
+        menu.popup(area, x, y)
+        return true
+    }
+    function restoreCurrent() {
+        if (__currentIndex && __currentIndex.valid)
+            selectionModel.setCurrentIndex(__currentIndex, ItemSelectionModel.ClearAndSelect)
+    }
 
     function expandClassification(index) {
         if (index && index.valid && !tree.isExpanded(index))
@@ -127,6 +156,21 @@ Rectangle {
                 hoverEnabled: true
                 acceptedButtons: Qt.NoButton
             }
+            // A new tag, tagging no photo.
+            Text {
+                objectName: "addTag"
+                visible: rowItem.parts[0].indexOf("Customized") >= 0
+                anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                text: "+"
+                color: addArea.containsMouse ? "#ffffff" : "#D2D2D2"
+                font.pixelSize: 14
+                MouseArea {
+                    id: addArea
+                    anchors { fill: parent; margins: -4 }
+                    hoverEnabled: true
+                    onClicked: CForwardSignal.sigShowTagDialog(-1)
+                }
+            }
         }
     }
 
@@ -136,15 +180,89 @@ Rectangle {
         id: area
         objectName: "naviMouse"
         anchors { fill: tree; rightMargin: 22 }
-        acceptedButtons: Qt.LeftButton
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
         focus: true
         onClicked: {
             forceActiveFocus()
+            if (mouse.button === Qt.RightButton) {
+                root.openMenuAt(mouse.x, mouse.y)
+                return
+            }
             root.pickRowAt(mouse.y, true)
         }
         Keys.onUpPressed: root.pickRowAt(root.currentMouseY - 28, false)
         Keys.onDownPressed: root.pickRowAt(root.currentMouseY + 28, false)
         Keys.onLeftPressed: if (root.clickedIndex && root.clickedIndex.valid) tree.collapse(root.clickedIndex)
         Keys.onRightPressed: if (root.clickedIndex && root.clickedIndex.valid) tree.expand(root.clickedIndex)
+    }
+
+    // Photos dragged from the views onto a node.
+    DropArea {
+        objectName: "naviDrop"
+        anchors.fill: tree
+        onEntered: root.__currentIndex = selectionModel.currentIndex
+        onPositionChanged: {
+            var index = tree.indexAt(20, drag.y)
+            if (index.valid)
+                selectionModel.setCurrentIndex(index, ItemSelectionModel.ClearAndSelect)
+        }
+        onExited: root.restoreCurrent()
+        onDropped: {
+            var index = tree.indexAt(20, drop.y)
+            if (index.valid)
+                ModelMgr.addDroppedData(index)
+            root.restoreCurrent()
+        }
+    }
+
+    Controls2.Menu {
+        id: nodeMenu
+        objectName: "naviNodeMenu"
+        width: 160
+        background: CBasicMenuBackground {}
+        CBasicMenuItem {
+            text: qsTr("Export")
+            onTriggered: CForwardSignal.sigShowExport()
+        }
+        CBasicMenuItem {
+            objectName: "nodeRename"
+            text: qsTr("Rename")
+            enabled: root.menuItemEnable4Rename
+            onTriggered: CForwardSignal.sigShowDialogFaceRename(root.clickedIndex, root.nodeName)
+        }
+        CBasicMenuItem {
+            objectName: "nodeDelete"
+            text: qsTr("Delete")
+            enabled: root.menuItemEnable4Delete
+            onTriggered: ModelMgr.deleteTreeNode(root.clickedIndex)
+        }
+    }
+
+    Controls2.Menu {
+        id: tagMenu
+        objectName: "naviTagMenu"
+        width: 160
+        background: CBasicMenuBackground {}
+        CBasicMenuItem {
+            text: qsTr("Export")
+            onTriggered: CForwardSignal.sigShowExport()
+        }
+        CBasicMenuItem {
+            objectName: "tagRename"
+            text: qsTr("Rename")
+            enabled: root.menuItemEnable4Rename
+            onTriggered: CForwardSignal.sigShowTagsDialog(-1, 2, root.nodeName, root.clickedIndex)
+        }
+        CBasicMenuItem {
+            objectName: "tagAdd"
+            text: qsTr("Add tag")
+            onTriggered: CForwardSignal.sigShowTagsDialog(-1, 0, "", null)
+        }
+        CBasicMenuItem {
+            objectName: "tagDelete"
+            text: qsTr("Delete")
+            enabled: root.menuItemEnable4Delete
+            onTriggered: ModelMgr.deleteTreeNode(root.clickedIndex)
+        }
     }
 }

@@ -102,6 +102,29 @@ Rectangle {
                 CForwardSignal.sigShowView()
             }
         }
+        CBasicImageTextButton {
+            id: classifyButton
+            objectName: "classifyButton"
+            title: qsTr("Auto Sort")
+            selected: root.selectItemName
+            enabled: root.btnEnable && !GlobalValue.isClassifying
+            img_source_nomal: "qrc:///res/toolbar/icon_similar.png"
+            img_source_over: "qrc:///res/toolbar/icon_similar_over.png"
+            img_source_selected: "qrc:///res/toolbar/icon_similar_press.png"
+            img_source_disable: "qrc:///res/toolbar/icon_similar_disable.png"
+            onClicked: root.sigClassify()
+            // Busy while Auto Sort runs, also in the background.
+            AnimatedImage {
+                objectName: "classifyBusy"
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                fillMode: Image.PreserveAspectFit
+                visible: GlobalValue.isClassifying
+                playing: visible
+                source: "qrc:///res/loading.gif"
+            }
+        }
     }
 
     Menu {

@@ -129,6 +129,7 @@ Window {
         height: 50
         onSigStartScan: dialogManager.showScanDialog()
         onSigStartImort: dialogManager.showImportDialog()
+        onSigClassify: dialogManager.showClassifyDialog()
     }
 
     SplitView {

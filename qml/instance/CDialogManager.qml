@@ -91,6 +91,50 @@ Item {
         showCenter(messageBox)
     }
 
+    // Auto Sort's options, person renaming and tags.
+    property var classifyDialog: null
+    property var renameFaceDialog: null
+    property var tagDialog: null
+    // A node's title carries its photo count after the last "(".
+    function titleName(title) {
+        var text = title === undefined || title === null ? "" : String(title)
+        var cut = text.lastIndexOf("(")
+        return cut < 0 ? "" : text.substring(0, cut)
+    }
+    function showClassifyDialog() {
+        if (!classifyDialog)
+            classifyDialog = create("CClassifyDialog.qml", Qt.size(680, 458))
+        showCenter(classifyDialog)
+    }
+    function showDialogRenameFace(index, oldName) {
+        if (!renameFaceDialog)
+            renameFaceDialog = create("CRenameFaceDialog.qml", Qt.size(392, 222))
+        if (!renameFaceDialog)
+            return
+        renameFaceDialog.index = index
+        renameFaceDialog.name = titleName(oldName)
+        showCenter(renameFaceDialog)
+    }
+    function showTagDialog(count, status, name, index) {
+        if (!tagDialog) {
+            tagDialog = create("CAddTagsDialog.qml", Qt.size(392, 200))
+            if (!tagDialog)
+                return
+            tagDialog.sigTagInfo.connect(function(info, num) { ModelMgr.addTag(info, num) })
+        }
+        tagDialog.count = count
+        tagDialog.status = status === undefined ? 0 : status
+        tagDialog.name = titleName(name)
+        tagDialog.index = index === undefined ? null : index
+        showCenter(tagDialog)
+    }
+    Connections {
+        target: CForwardSignal
+        function onSigShowTagDialog(count) { root.showTagDialog(count, 0, "", null) }
+        function onSigShowTagsDialog(count, status, oldname, index) { root.showTagDialog(count, status, oldname, index) }
+        function onSigShowDialogFaceRename(index, oldName) { root.showDialogRenameFace(index, oldName) }
+    }
+
     Connections {
         target: CImportSignal
         function onSigImportFromDevice() { root.showImportDeviceDialog() }
