@@ -293,7 +293,7 @@ void CFaceDetectThread::faceStage()
         if (!object)
             throw std::runtime_error("no face clustering object");
         const QString avatars = CAppSettings::configPath() + QStringLiteral("/avatar/");
-        QDir().mkdir(avatars);
+        QDir().mkpath(avatars); // also when the configuration folder is not made yet
         api->setAvatarDir(object, QFile::encodeName(avatars).constData());
         api->cluster(object, &m_records);
         qDebug() << "----[face] classify" << QByteArray(build) + "-start" << m_records.size();
