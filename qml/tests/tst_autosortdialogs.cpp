@@ -1,6 +1,7 @@
 // The Auto Sort options, person rename and tag dialogs under a real engine
 // with the real back end, reached as the tool bar and the signals reach them.
 
+#include "AppFrame.h"
 #include "CFaceDetectThread.h"
 #include "CFaceProcess.h"
 #include "CFuncManager.h"
@@ -21,29 +22,7 @@
 
 namespace {
 
-struct Frame
-{
-    Frame()
-    {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:///"));
-        funcManager.registerQml(engine.get());
-    }
-    ~Frame() { engine.reset(); }
-
-    QStringList loadMain() { return brevanta::test::loadQml(*engine, QUrl(QStringLiteral("qrc:/main.qml"))); }
-    QStringList host(const QString& file)
-    {
-        engine->rootContext()->setContextProperty(QStringLiteral("componentUnderTest"), file);
-        return brevanta::test::loadQml(*engine, QUrl::fromLocalFile(QFINDTESTDATA("ComponentHost.qml")));
-    }
-    QObject* window() const { return engine->rootObjects().value(0); }
-    QObject* find(const char* name) const { return window() ? window()->findChild<QObject*>(name) : nullptr; }
-    CModelManager* hub() { return funcManager.modelManager(); }
-
-    CFuncManager funcManager;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-};
+using Frame = AppFrame;
 
 bool optionSelected(QObject* dialog, int i)
 {

@@ -1,3 +1,4 @@
+#include "AppFrame.h"
 #include "CFilterModel.h"
 #include "CFuncManager.h"
 #include "CGlobalValue.h"
@@ -21,38 +22,12 @@
 
 namespace {
 
-// The whole back end as the program makes it, with the main window loaded.
-struct Frame
+// The main window over the real back end, with the views' proxies at hand.
+struct Frame : AppFrame
 {
-    Frame()
-    {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:///"));
-        funcManager.registerQml(engine.get());
-    }
-    ~Frame()
-    {
-        engine.reset();
-        CGlobalValue::instance()->setHaveImgFile(false);
-        CGlobalValue::instance()->setCurrentView(QStringLiteral("View"));
-    }
-
-    CModelManager* hub() const { return funcManager.modelManager(); }
-    CPreviewDataModel* model() const { return hub()->previewModel(); }
-    QStringList loadMain() { return brevanta::test::loadQml(*engine, QUrl(QStringLiteral("qrc:/main.qml"))); }
-    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)); }
-    template <typename T = QObject>
-    T* find(const char* name) const
-    {
-        QQuickWindow* win = window();
-        return win ? win->findChild<T*>(QLatin1String(name)) : nullptr;
-    }
     QObject* previewArea() const { return find("previewArea"); }
     QObject* iconView() const { return previewArea()->property("iconView").value<QObject*>(); }
     QObject* iconProxy() const { return iconView()->property("proxy").value<QObject*>(); }
-
-    CFuncManager funcManager;
-    std::unique_ptr<QQmlApplicationEngine> engine;
 };
 
 // One photo of the fixtures, with the fields the filters read.

@@ -1,3 +1,4 @@
+#include "AppFrame.h"
 #include "CAppSettings.h"
 #include "CFuncManager.h"
 #include "CGlobalValue.h"
@@ -23,36 +24,7 @@
 
 namespace {
 
-// The whole back end as the program makes it, with its engine. The engine goes
-// first (it refers to the back end), the root object last.
-struct Frame
-{
-    Frame()
-    {
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:///"));
-        funcManager.registerQml(engine.get());
-    }
-    ~Frame()
-    {
-        engine.reset();
-        CGlobalValue::instance()->setHaveImgFile(false);
-        CGlobalValue::instance()->setCurrentView(QStringLiteral("View"));
-    }
-
-    CModelManager* hub() const { return funcManager.modelManager(); }
-    QStringList loadMain() { return brevanta::test::loadQml(*engine, QUrl(QStringLiteral("qrc:/main.qml"))); }
-    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)); }
-    template <typename T = QObject>
-    T* find(const char* name) const
-    {
-        QQuickWindow* win = window();
-        return win ? win->findChild<T*>(QLatin1String(name)) : nullptr;
-    }
-
-    CFuncManager funcManager;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-};
+using Frame = AppFrame;
 
 // Items made by views (delegates) have a visual parent only, so the search
 // walks the item tree rather than the object tree.

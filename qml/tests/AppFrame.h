@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CFuncManager.h"
+#include "CGlobalValue.h"
+#include "CModelManager.h"
+#include "CPreviewDataModel.h"
+#include "QmlTestLoader.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+// The whole back end as the program makes it, with its engine. The engine goes
+// first (it refers to the back end), the root object last; the global UI
+// state is put back for the next case.
+struct AppFrame
+{
+    AppFrame()
+    {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:///"));
+        funcManager.registerQml(engine.get());
+    }
+    ~AppFrame()
+    {
+        engine.reset();
+        CGlobalValue::instance()->setHaveImgFile(false);
+        CGlobalValue::instance()->setCurrentView(QStringLiteral("View"));
+    }
+    AppFrame(const AppFrame&) = delete;
+    AppFrame& operator=(const AppFrame&) = delete;
+
+    CModelManager* hub() const { return funcManager.modelManager(); }
+    CPreviewDataModel* model() const { return hub()->previewModel(); }
+    QStringList loadMain() { return brevanta::test::loadQml(*engine, QUrl(QStringLiteral("qrc:/main.qml"))); }
+    // Loads one component alone inside ComponentHost.qml of this folder.
+    QStringList host(const QString& file)
+    {
+        engine->rootContext()->setContextProperty(QStringLiteral("componentUnderTest"), file);
+        return brevanta::test::loadQml(*engine, QUrl::fromLocalFile(QFINDTESTDATA("ComponentHost.qml")));
+    }
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)); }
+    template <typename T = QObject>
+    T* find(const char* name) const
+    {
+        QObject* root = engine->rootObjects().value(0);
+        return root ? root->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+
+    CFuncManager funcManager;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+};
