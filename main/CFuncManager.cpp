@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStorageInfo>
 
 CFuncManager::CFuncManager(QObject* parent)
     : QObject(parent)
@@ -88,6 +89,16 @@ void CFuncManager::addFiles(const QList<QUrl>& files)
 QStringList CFuncManager::drivers() const
 {
     return CScan::driveRoots();
+}
+
+QString CFuncManager::driveLabel(const QString& root) const
+{
+    QString name = QStorageInfo(root).name();
+    if (name.isEmpty()) {
+        const QString trimmed = root.size() > 1 && root.endsWith(QLatin1Char('/')) ? root.chopped(1) : root;
+        name = trimmed == QLatin1String("/") ? tr("System") : trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    return QStringLiteral("%1 ( %2 )").arg(name, root);
 }
 
 void CFuncManager::scanFinished()

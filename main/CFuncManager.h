@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE void scan(const QString& path = QString());
     Q_INVOKABLE void addFiles(const QList<QUrl>& files);
     Q_INVOKABLE QStringList drivers() const;
+    // The scan menu's text for a drive root: its volume name and mount point.
+    Q_INVOKABLE QString driveLabel(const QString& root) const;
     Q_INVOKABLE QString currentPath() const;
     Q_INVOKABLE QString getImageToList(int index) const;
     Q_INVOKABLE int getImageCount() const;

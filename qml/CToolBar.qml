@@ -35,13 +35,6 @@ Rectangle {
         FuncMgr.addFiles(urls)
     }
     // A drive's label: its mount point and the volume's own name.
-    function driveLabel(root) {
-        var path = String(root)
-        var trimmed = path.length > 1 && path.charAt(path.length - 1) === "/" ? path.substring(0, path.length - 1) : path
-        var name = trimmed === "/" ? qsTr("System") : trimmed.substring(trimmed.lastIndexOf("/") + 1)
-        return name + " ( " + path + " )"
-    }
-
     FileDialog {
         id: filesDialog
         title: qsTr("Import Media Files")
@@ -159,7 +152,7 @@ Rectangle {
             model: root.drives
             delegate: CBasicMenuItem {
                 objectName: "driveItem"
-                text: root.driveLabel(modelData)
+                text: FuncMgr.driveLabel(modelData)
                 font.letterSpacing: 1
                 onTriggered: root.scanPath(modelData)
             }

@@ -188,6 +188,13 @@ private slots:
         const QStringList drives = manager.drivers();
         QVERIFY(!drives.isEmpty());
         QVERIFY(!drives.contains(QStringLiteral("/proc")));
+        // Each menu entry names the volume and its mount point.
+        for (const QString& root : drives) {
+            const QString label = manager.driveLabel(root);
+            QVERIFY2(label.endsWith(QStringLiteral(" ( ") + root + QStringLiteral(" )")), qPrintable(label));
+            QVERIFY2(label.size() > root.size() + 5, qPrintable(label));
+        }
+        QCOMPARE(manager.driveLabel(QStringLiteral("/nowhere/card/")), QStringLiteral("card ( /nowhere/card/ )"));
     }
 
     void publishesToQml()
