@@ -260,6 +260,17 @@ Rectangle {
         background: CBasicMenuBackground {}
         delegate: CBasicMenuItem {}
         CBasicMenuItem { text: qsTr("Select all"); onTriggered: root.selectAll() }
+        // The hub ignores the number and likes every selected photo.
+        CBasicMenuItem {
+            objectName: "addToFavorites"
+            text: qsTr("Add to favorites")
+            onTriggered: ModelMgr.addLike(5201314)
+        }
+        CBasicMenuItem {
+            objectName: "addTag"
+            text: qsTr("Add tag")
+            onTriggered: CForwardSignal.sigShowTagDialog(ModelMgr.selectedItemsCount())
+        }
         Menu {
             title: qsTr("Rate")
             background: CBasicMenuBackground {}
@@ -291,6 +302,11 @@ Rectangle {
             width: 227
             CBasicMenuItem { text: qsTr("Import new media files"); onTriggered: filesDialog.open() }
             CBasicMenuItem { text: qsTr("Import new media-file folders"); onTriggered: folderDialog.open() }
+        }
+        CBasicMenuItem {
+            objectName: "importFromPeripheral"
+            text: qsTr("Import from peripheral devices")
+            onTriggered: CImportSignal.sigImportFromDevice()
         }
     }
 }

@@ -3,7 +3,9 @@
 #include "CFuncManager.h"
 #include "CGlobalValue.h"
 #include "CModelManager.h"
+#include "CNaviTreeItem.h"
 #include "CNaviTreeModel.h"
+#include "SNaviNodeData.h"
 #include "CPreviewDataModel.h"
 #include "CThumbnailCache.h"
 #include "LibraryFixture.h"
@@ -207,6 +209,30 @@ private slots:
         QCOMPARE(selectedRows(model), 3000);
         QVERIFY(QMetaObject::invokeMethod(icons, "selectNone"));
         QCOMPARE(selectedRows(model), 0);
+    }
+
+    void itemMenuLikesAndTagsTheSelection()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        LibraryFixture photos;
+        CModelManager* hub = frame.hub();
+        hub->naviModel()->itemFromPath(QStringLiteral("All"))->getData()->images = photos.addMany({"a.jpg", "b.jpg", "c.jpg"});
+        hub->loadViewData(hub->naviModel()->indexFromPath(QStringLiteral("All")));
+        CPreviewDataModel* model = hub->previewModel();
+        model->selectShown(false);
+        model->setSelected(0, true);
+        model->setSelected(2, true);
+
+        QVERIFY(QMetaObject::invokeMethod(frame.find("addToFavorites"), "triggered"));
+        const CNaviTreeItem* favorites = hub->naviModel()->itemFromPath(QStringLiteral("Favorites"));
+        QCOMPARE(favorites->getData()->images.size(), 2);
+        QVERIFY(model->itemAt(0)->like && !model->itemAt(1)->like && model->itemAt(2)->like);
+
+        QVERIFY(QMetaObject::invokeMethod(frame.find("addTag"), "triggered"));
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = frame.find("addTagsDialog")) != nullptr);
+        QTRY_VERIFY(dialog->property("visible").toBool());
     }
 
     void importShowsPhotosAndTheFailedFile()
