@@ -97,7 +97,8 @@ void CModelManager::addDroppedData(const QModelIndex& index)
     const CNaviTreeItem* parent = node->parentItem();
     if (node->depth() == 2 && parent && parent->getData() && parent->getData()->name == kDateNode)
         return;
-    for (SImageModelData* item : m_previewModel->selectedItems())
+    // The photos the user sees selected, not those the filter bar hides.
+    for (SImageModelData* item : m_previewModel->getShowSelectedList())
         if (!data->images.contains(item))
             data->images.append(item);
     m_naviModel->updateNode(index);

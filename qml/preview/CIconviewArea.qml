@@ -180,6 +180,18 @@ Rectangle {
         }
     }
 
+    // What a drag of photos carries to the navigation tree.
+    Item {
+        id: dragSource
+        objectName: "dragSource"
+        width: 1
+        height: 1
+        Drag.dragType: Drag.Internal
+        Drag.supportedActions: Qt.CopyAction
+        Drag.keys: ["text/plain"]
+        Drag.mimeData: { "text/plain": "Pellin" }
+    }
+
     MouseArea {
         id: area
         objectName: "gridMouse"
@@ -188,13 +200,38 @@ Rectangle {
         preventStealing: true
         focus: true
         property int pressedOn: -1
+        property point pressPoint: Qt.point(0, 0)
 
         function contentPoint(mouse) { return Qt.point(mouse.x + grid.contentX, mouse.y + grid.contentY) }
+
+        // Dragging photos onto a navigation node: the drag carries the
+        // selection; a photo that was not selected becomes the selection.
+        // The drag stays inside the window (the tree is its only target), so
+        // it follows the pointer and drops on release.
+        function startDrag(mouse) {
+            var row = root.dataIndexAt(pressedOn)
+            pressedOn = -1
+            if (row < 0)
+                return
+            var selected = root.previewModel.data(root.previewModel.index(row, 0), 269)
+            if (!selected) {
+                root.selectNone()
+                root.previewModel.setSelected(row, true)
+            }
+            moveDrag(mouse)
+            dragSource.Drag.active = true
+        }
+        function moveDrag(mouse) {
+            var at = mapToItem(root, mouse.x, mouse.y)
+            dragSource.x = at.x
+            dragSource.y = at.y
+        }
 
         onPressed: {
             forceActiveFocus()
             var point = contentPoint(mouse)
             root.isMouseClickOnly = true
+            pressPoint = Qt.point(mouse.x, mouse.y)
             pressedOn = root.thumbnailAt(point.x, point.y)
             if (pressedOn >= 0) {
                 if (mouse.button === Qt.RightButton) {
@@ -214,7 +251,16 @@ Rectangle {
             root.p2 = point
         }
         onPositionChanged: {
+            if (dragSource.Drag.active) {
+                moveDrag(mouse)
+                return
+            }
             if (!root.isMouseButtonDown) {
+                if (pressedOn >= 0 && (mouse.buttons & Qt.LeftButton)
+                        && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) > 10) {
+                    root.isMouseClickOnly = false
+                    startDrag(mouse)
+                }
                 return
             }
             // Past the edges the grid scrolls by a tenth of the distance per move.
@@ -229,6 +275,12 @@ Rectangle {
             root.previewModel.selectBand(band, root.columns, root.cellW, root.cellH, 10)
         }
         onReleased: {
+            pressedOn = -1
+            if (dragSource.Drag.active) {
+                dragSource.Drag.drop()
+                dragSource.Drag.active = false
+                return
+            }
             var wasBand = root.isMouseButtonDown && !root.isMouseClickOnly
             root.isMouseButtonDown = false
             if (mouse.button !== Qt.LeftButton || wasBand)
@@ -262,12 +314,12 @@ Rectangle {
         CBasicMenuItem { text: qsTr("Select all"); onTriggered: root.selectAll() }
         // The hub ignores the number and likes every selected photo.
         CBasicMenuItem {
-            objectName: "addToFavorites"
+            objectName: "gridAddToFavorites"
             text: qsTr("Add to favorites")
             onTriggered: ModelMgr.addLike(5201314)
         }
         CBasicMenuItem {
-            objectName: "addTag"
+            objectName: "gridAddTag"
             text: qsTr("Add tag")
             onTriggered: CForwardSignal.sigShowTagDialog(ModelMgr.selectedItemsCount())
         }

@@ -198,14 +198,14 @@ private slots:
         };
         QObject* nodeMenu = frame.find("naviNodeMenu");
         QVERIFY(nodeMenu);
-        QVERIFY(openAt(3)); // "Face"
+        QTRY_VERIFY(openAt(3)); // "Face", once the tree has laid out its rows
         QTRY_VERIFY(nodeMenu->property("visible").toBool());
         QVERIFY(!navi->property("menuItemEnable4Rename").toBool());
         QVERIFY(!navi->property("menuItemEnable4Delete").toBool());
         QVERIFY(QMetaObject::invokeMethod(nodeMenu, "close"));
         QTRY_VERIFY(!nodeMenu->property("visible").toBool());
 
-        QVERIFY(openAt(4)); // "Name 1 (2)"
+        QTRY_VERIFY(openAt(4)); // "Name 1 (2)"
         QTRY_VERIFY(nodeMenu->property("visible").toBool());
         QVERIFY(navi->property("menuItemEnable4Rename").toBool());
         QVERIFY(navi->property("menuItemEnable4Delete").toBool());
@@ -227,7 +227,7 @@ private slots:
                                           Q_ARG(QVariant, QVariant::fromValue(model->indexFromPath("Customized Sort")))));
         QCoreApplication::processEvents();
         QObject* tagMenu = frame.find("naviTagMenu");
-        QVERIFY(openAt(8)); // "trip" under "Customized Sort"
+        QTRY_VERIFY(openAt(8)); // "trip" under "Customized Sort", once expanded
         QTRY_VERIFY(tagMenu->property("visible").toBool());
         QVERIFY(navi->property("menuItemEnable4Rename").toBool());
         QVERIFY(QMetaObject::invokeMethod(frame.find("tagRename"), "triggered"));

@@ -211,6 +211,52 @@ private slots:
         QCOMPARE(selectedRows(model), 0);
     }
 
+    void draggingPhotosOntoANodeAddsThem()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        LibraryFixture photos;
+        CModelManager* hub = frame.hub();
+        hub->naviModel()->itemFromPath(QStringLiteral("All"))->getData()->images = photos.addMany({"a.jpg", "b.jpg", "c.jpg"});
+        hub->loadViewData(hub->naviModel()->indexFromPath(QStringLiteral("All")));
+        QObject* preview = frame.find("previewArea");
+        QVERIFY(QMetaObject::invokeMethod(preview, "showIconView"));
+        QQuickItem* grid = frame.find<QQuickItem>("iconGrid");
+        QTRY_COMPARE(texts(grid, "iconCell").size(), 3);
+        hub->previewModel()->selectShown(false);
+
+        // Press on the second photo (not selected) and drag it to "Selection".
+        QQuickWindow* window = frame.window();
+        QQuickItem* drop = frame.find<QQuickItem>("naviDrop");
+        QVERIFY(drop);
+        const QPoint from = grid->mapToScene(QPointF(2 + 165 + 80, 2 + 50)).toPoint();
+        QObject* tree = frame.find("naviTree");
+        QVERIFY(tree);
+        // The tree's rows lie below each other; find the one showing "Selection".
+        QPoint to;
+        for (int y = 2; y < int(drop->height()) && to.isNull(); y += 4) {
+            QVariant found;
+            QVERIFY(QMetaObject::invokeMethod(tree, "indexAt", Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, 20),
+                                              Q_ARG(QVariant, y)));
+            const QModelIndex index = found.value<QModelIndex>();
+            if (index.isValid() && index.row() == 6 && !index.parent().isValid())
+                to = drop->mapToScene(QPointF(40, y + 6)).toPoint();
+        }
+        QVERIFY2(!to.isNull(), "no tree row shows the Selection node");
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint at = from + (to - from) * step / 10;
+            QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &move);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+
+        const CNaviTreeItem* selection = hub->naviModel()->itemFromPath(QStringLiteral("Selection"));
+        QTRY_COMPARE(selection->getData()->images.size(), 1);
+        QCOMPARE(selection->getData()->images.first()->info->basic->name, QStringLiteral("b.jpg"));
+    }
+
     void itemMenuLikesAndTagsTheSelection()
     {
         Frame frame;
@@ -224,12 +270,12 @@ private slots:
         model->setSelected(0, true);
         model->setSelected(2, true);
 
-        QVERIFY(QMetaObject::invokeMethod(frame.find("addToFavorites"), "triggered"));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("gridAddToFavorites"), "triggered"));
         const CNaviTreeItem* favorites = hub->naviModel()->itemFromPath(QStringLiteral("Favorites"));
         QCOMPARE(favorites->getData()->images.size(), 2);
         QVERIFY(model->itemAt(0)->like && !model->itemAt(1)->like && model->itemAt(2)->like);
 
-        QVERIFY(QMetaObject::invokeMethod(frame.find("addTag"), "triggered"));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("gridAddTag"), "triggered"));
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = frame.find("addTagsDialog")) != nullptr);
         QTRY_VERIFY(dialog->property("visible").toBool());
