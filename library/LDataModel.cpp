@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QMessageBox>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QStandardPaths>
 #include <QThread>
@@ -467,20 +468,18 @@ bool LDataModel::onDevicesChanged()
 {
     if (!isBusy())
         return false;
-    m_stopTransfer = true;
-    cancel();
-    joinListingThread();
-    // The listing thread may have started a listing after the first cancel.
-    m_device->CancelListing();
-    if (m_transferThread) {
-        m_transferThread->wait();
-        m_transferThread.reset();
-    }
+    stopWorkers();
     closePhase(true, 0, 0);
     if (m_deviceLostNotice)
         m_deviceLostNotice();
     clear();
     return true;
+}
+
+void LDataModel::registerQml(QQmlEngine* engine)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("LDataModel"), this);
+    qmlRegisterUncreatableType<ItemInfoModel>("com.olmiro.model", 1, 0, "ItemInfoModel", QStringLiteral("Cannot create"));
 }
 
 void LDataModel::setFolderDevices(const QStringList& folders)
@@ -506,6 +505,7 @@ void LDataModel::stopWorkers()
     m_stopTransfer = true;
     cancel();
     joinListingThread();
+    // The listing thread may have started a listing after the first cancel.
     m_device->CancelListing();
     if (m_transferThread) {
         m_transferThread->wait();

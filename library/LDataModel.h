@@ -24,6 +24,8 @@ struct LFileInfo;
 // groups the pictures by date (one row per day, newest first) and copies the
 // selected ones into the transfer folder on a worker thread. Lives on the GUI
 // thread; everything the worker threads report reaches it queued.
+class QQmlEngine;
+
 class LDataModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -41,6 +43,9 @@ public:
 
     // Pictures/Brevanta/Upload: where the device's files go unless the user picks another folder.
     static QString defaultTargetFolder();
+
+    // Publishes this model as "LDataModel" and the uncreatable ItemInfoModel.
+    void registerQml(QQmlEngine* engine);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -4,7 +4,6 @@
 #include "CThumbnailCache.h"
 #ifdef BREVANTA_WITH_DEVICES
 #include "CDeviceMonitor.h"
-#include "ItemInfoModel.h"
 #include "LDataModel.h"
 #endif
 
@@ -14,7 +13,6 @@
 #include <QFont>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QStandardPaths>
@@ -91,9 +89,7 @@ int main(int argc, char** argv)
     engine.addImportPath(QStringLiteral("qrc:///"));
     funcManager.registerQml(&engine);
 #ifdef BREVANTA_WITH_DEVICES
-    engine.rootContext()->setContextProperty(QStringLiteral("LDataModel"), &deviceModel);
-    qmlRegisterUncreatableType<ItemInfoModel>("com.olmiro.model", 1, 0, "ItemInfoModel",
-                                              QStringLiteral("Cannot create"));
+    deviceModel.registerQml(&engine);
 #endif
 
     const QUrl mainUrl(QStringLiteral("qrc:/main.qml"));

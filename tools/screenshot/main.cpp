@@ -9,7 +9,6 @@
 #include "CFuncManager.h"
 #include "CThumbnailCache.h"
 #ifdef BREVANTA_WITH_DEVICES
-#include "ItemInfoModel.h"
 #include "LDataModel.h"
 #endif
 
@@ -18,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -98,9 +96,7 @@ int main(int argc, char** argv)
     engine.addImportPath(QStringLiteral("qrc:///"));
     funcManager.registerQml(&engine);
 #ifdef BREVANTA_WITH_DEVICES
-    engine.rootContext()->setContextProperty(QStringLiteral("LDataModel"), &deviceModel);
-    qmlRegisterUncreatableType<ItemInfoModel>("com.olmiro.model", 1, 0, "ItemInfoModel",
-                                              QStringLiteral("Cannot create"));
+    deviceModel.registerQml(&engine);
 #endif
     engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
