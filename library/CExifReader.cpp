@@ -154,6 +154,19 @@ bool readEntry(const Block& block, Pos position, SIfdEntry& entry)
     return true;
 }
 
+// Calls take for every entry of the directory at position that lies inside
+// the block; entries outside it are skipped.
+template <typename Take>
+void forEachEntry(const Block& block, Pos position, Take take)
+{
+    const Pos count = block.u16(position);
+    for (Pos k = 0; k < count; ++k) {
+        SIfdEntry entry;
+        if (readEntry(block, position + 2 + 12 * k, entry))
+            take(entry);
+    }
+}
+
 double ratio(std::uint32_t numerator, std::uint32_t denominator)
 {
     return denominator == 0 ? 0.0 : double(numerator) / double(denominator);
@@ -364,11 +377,7 @@ void CExifReader::applyIfd0(const unsigned char* segment, std::size_t size, std:
                             std::size_t& exifPosition, std::size_t& gpsPosition)
 {
     const Block block{segment, size, intelByteOrder};
-    const Pos count = block.u16(position);
-    for (Pos k = 0; k < count; ++k) {
-        SIfdEntry entry;
-        if (!readEntry(block, position + 2 + 12 * k, entry))
-            continue;
+    forEachEntry(block, position, [&](const SIfdEntry& entry) {
         switch (entry.tag) {
         case 0x0102: takeShort(entry, bitsPerSample); break;
         case 0x010E: takeText(entry, imageDescription); break;
@@ -389,17 +398,13 @@ void CExifReader::applyIfd0(const unsigned char* segment, std::size_t size, std:
         case 0x9CA0: takeXpText(entry, xpSubject); break;
         default: break;
         }
-    }
+    });
 }
 
 void CExifReader::applyExif(const unsigned char* segment, std::size_t size, std::size_t position)
 {
     const Block block{segment, size, intelByteOrder};
-    const Pos count = block.u16(position);
-    for (Pos k = 0; k < count; ++k) {
-        SIfdEntry entry;
-        if (!readEntry(block, position + 2 + 12 * k, entry))
-            continue;
+    forEachEntry(block, position, [&](const SIfdEntry& entry) {
         switch (entry.tag) {
         case 0x829A: takeRational(entry, exposureTime); break;
         case 0x829D: takeRational(entry, fNumber); break;
@@ -445,7 +450,7 @@ void CExifReader::applyExif(const unsigned char* segment, std::size_t size, std:
         case 0xA434: takeText(entry, lens.lensModel); break;
         default: break;
         }
-    }
+    });
 }
 
 void CExifReader::applyGps(const unsigned char* segment, std::size_t size, std::size_t position)
