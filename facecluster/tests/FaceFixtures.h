@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <tuple>
+
 namespace facefixtures {
 
 // facecluster/tests/fixtures/<name> in the source tree.
@@ -30,5 +33,16 @@ QStringList variants(const QString &photo, const QString &dir);
 
 // Two portraits side by side (scaled to one height), mirrored when asked.
 QString groupPhoto(const QString &left, const QString &right, const QString &path, bool mirrored);
+
+// The number of operations the clustering class C exports. Static data that
+// points at each of them: the link fails if the library lacks one.
+template <typename C>
+std::size_t exportedOperations()
+{
+    static const auto operations = std::make_tuple(
+        &C::photoClusteringByFace_v2, &C::photoClusteringByFace, &C::getclassifyResults, &C::getGroupPhoto,
+        &C::getClosedPeople, &C::faceDetection_v2, &C::faceDetection, static_cast<C &(C::*)(const C &)>(&C::operator=));
+    return std::get<0>(operations) ? std::tuple_size<decltype(operations)>::value : 0;
+}
 
 } // namespace facefixtures

@@ -21,15 +21,7 @@ class TestQuorvane : public QObject
 private slots:
     void exportsEveryOperation()
     {
-        // Static data that points at each operation: the link fails if the
-        // library lacks one.
-        using C = alPhotoClusteringGPU;
-        static const auto operations = std::make_tuple(
-            &C::photoClusteringByFace_v2, &C::photoClusteringByFace, &C::getclassifyResults, &C::getGroupPhoto,
-            &C::getClosedPeople, &C::faceDetection_v2, &C::faceDetection,
-            static_cast<C &(C::*)(const C &)>(&C::operator=));
-        QVERIFY(std::get<0>(operations) != nullptr);
-        QCOMPARE(std::tuple_size<decltype(operations)>::value, size_t(8));
+        QCOMPARE(exportedOperations<alPhotoClusteringGPU>(), std::size_t(8));
     }
 
     void exportsTheClassUnderItsOwnName()
