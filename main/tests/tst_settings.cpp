@@ -18,6 +18,11 @@ class TestSettings : public QObject
         QFile file(iniPath());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(body);
+        QVERIFY(file.flush());
+        // Qt keeps parsed INI files by name, size and modification time; cases
+        // written within one millisecond could otherwise read the previous one.
+        static qint64 written = 0;
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++written), QFileDevice::FileModificationTime));
     }
 
 private slots:
