@@ -72,6 +72,18 @@ CFaceDetectThread::CFaceDetectThread(QObject* parent)
     : QThread(parent)
     , m_useGpu(CFaceLibrary::hasNvidiaAdapter() && CFaceLibrary::gpuBuildHasCuda())
 {
+    // The results are announced on the GUI thread once the run is over, so a
+    // handler that starts the next run is never refused as "still running".
+    connect(this, &QThread::finished, this, &CFaceDetectThread::announceResults);
+}
+
+void CFaceDetectThread::announceResults()
+{
+    wait(); // finished comes just before run() has returned
+    if (m_mode == 0)
+        emit faceDetectFinished();
+    else if (m_mode == 1)
+        emit classifyFinished();
 }
 
 CFaceDetectThread::~CFaceDetectThread()
@@ -154,13 +166,10 @@ void CFaceDetectThread::pause(int ms)
 
 void CFaceDetectThread::run()
 {
-    if (m_mode == 0) {
+    if (m_mode == 0)
         runDetection();
-        emit faceDetectFinished();
-    } else if (m_mode == 1) {
+    else if (m_mode == 1)
         runClassification();
-        emit classifyFinished();
-    }
     pause(kStagePauseMs);
     CGlobalValue::instance()->notifyCloseWaitingDialog();
 }

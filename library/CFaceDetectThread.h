@@ -61,6 +61,7 @@ protected:
     void run() override;
 
 private:
+    void announceResults();
     struct RunSwitches
     {
         bool face = false;
