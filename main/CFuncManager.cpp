@@ -1,18 +1,18 @@
 #include "CFuncManager.h"
 
-#include "CAppSettings.h"
-#include "CGlobalValue.h"
-#include "CImgProcess.h"
-#include "CImgProvider.h"
-#include "CModelManager.h"
-#include "CNaviTreeItem.h"
-#include "CNaviTreeModel.h"
-#include "CScan.h"
-#include "CSetup.h"
-#include "SImageInfo.h"
-#include "SImageModelData.h"
-#include "SNaviNodeData.h"
-#include "Utilities.h"
+#include "base/CAppSettings.h"
+#include "base/CGlobalValue.h"
+#include "base/CSetup.h"
+#include "base/Utilities.h"
+#include "hub/CModelManager.h"
+#include "hub/CNaviTreeItem.h"
+#include "hub/CNaviTreeModel.h"
+#include "import/CImgProcess.h"
+#include "import/CScan.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
+#include "records/SNaviNodeData.h"
+#include "thumbnails/CImgProvider.h"
 
 #include <QDebug>
 #include <QDir>
@@ -76,12 +76,11 @@ void CFuncManager::addFiles(const QList<QUrl>& files)
 {
     QStringList paths;
     for (const QUrl& url : files) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-        else if (url.scheme().isEmpty() && !url.path().isEmpty())
-            paths << url.path(QUrl::FullyDecoded); // a plain path handed in as a URL
-        else
+        const QString path = stripFileScheme(url);
+        if (path.isEmpty())
             qWarning() << "not a local file:" << url.toString();
+        else
+            paths << path;
     }
     m_imgProcess->importFiles(paths);
 }

@@ -1,16 +1,10 @@
-#include "CAppSettings.h"
-#include "CFuncManager.h"
+#include "base/CAppSettings.h"
+#include "CCompositionRoot.h"
 #include "CQuitOnSignal.h"
-#include "CThumbnailCache.h"
-#ifdef BREVANTA_WITH_DEVICES
-#include "CDeviceMonitor.h"
-#include "LDataModel.h"
-#endif
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFont>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -58,13 +52,9 @@ int main(int argc, char** argv)
         return -1;
     }
 
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
-    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    CCompositionRoot::prepareApplication();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Olmiro"));
-    QApplication::setOrganizationDomain(QStringLiteral("olmiro.com"));
-    QApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
-    QApplication::setApplicationVersion(CAppSettings::version());
+    CCompositionRoot::setApplicationIdentity();
 
     // The crash folder is made even while no handler writes into it, so the
     // folder layout is the same from the first run on.
@@ -72,25 +62,10 @@ int main(int argc, char** argv)
     if (!QDir(crashFolder).exists())
         QDir().mkpath(crashFolder);
 
-    QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
-    CThumbnailCache::instance();
     CQuitOnSignal quitOnSignal;
-
-#ifdef BREVANTA_WITH_DEVICES
-    // Made before the root object and gone after the engine; its destructor
-    // stops and joins the device listing and the transfer.
-    LDataModel deviceModel;
-    // udev in place of the system's device-change message.
-    CDeviceMonitor deviceMonitor;
-    QObject::connect(&deviceMonitor, &CDeviceMonitor::devicesChanged, &deviceModel, &LDataModel::onDevicesChanged);
-#endif
-    CFuncManager funcManager;
+    CCompositionRoot backEnd;
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:///"));
-    funcManager.registerQml(&engine);
-#ifdef BREVANTA_WITH_DEVICES
-    deviceModel.registerQml(&engine);
-#endif
+    backEnd.publish(&engine);
 
     const QUrl mainUrl(QStringLiteral("qrc:/main.qml"));
     QObject::connect(

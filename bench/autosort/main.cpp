@@ -2,13 +2,13 @@
 // cities and none, dates over a year) through the real libraries, geocoding
 // against a loopback service, without the pauses of the interactive run.
 
-#include "CFaceDetectThread.h"
-#include "CGlobalValue.h"
+#include "autosort/CFaceDetectThread.h"
+#include "base/CGlobalValue.h"
 #include "FaceFixtures.h"
 #include "GeoTestSupport.h"
-#include "SClassifyGroup.h"
-#include "SImageInfo.h"
-#include "SImageModelData.h"
+#include "records/SClassifyGroup.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
 
 #include <QCoreApplication>
 #include <QDir>

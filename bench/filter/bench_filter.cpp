@@ -2,9 +2,9 @@
 // real preview list model, against a plain C++ QSortFilterProxyModel that
 // makes the same tests on the same model. Each step includes handing the
 // shown order back to the preview model's show list.
-#include "CPreviewDataModel.h"
-#include "SImageInfo.h"
-#include "SImageModelData.h"
+#include "hub/CPreviewDataModel.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
 #include "SortFilterProxy.h"
 
 #include <QCoreApplication>

@@ -12,11 +12,11 @@
 // three alternating rounds of each, since other work on the machine would
 // otherwise decide the ratio). The last
 // line reads "import: N photos, P photos/s, R x vipsthumbnail, M KiB/photo".
+#include "base/CGlobalValue.h"
 #include "CFuncManager.h"
-#include "CGlobalValue.h"
-#include "CImgProcess.h"
-#include "CScan.h"
-#include "CThumbnailCache.h"
+#include "import/CImgProcess.h"
+#include "import/CScan.h"
+#include "thumbnails/CThumbnailCache.h"
 
 #include <QBuffer>
 #include <QDir>

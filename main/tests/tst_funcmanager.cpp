@@ -1,5 +1,9 @@
-#include "CAppSettings.h"
+#include "base/CAppSettings.h"
+#include "CCompositionRoot.h"
 #include "CFuncManager.h"
+#ifdef BREVANTA_WITH_DEVICES
+#include "deviceimport/LDataModel.h"
+#endif
 #include "QmlTestLoader.h"
 #include "TestMain.h"
 
@@ -27,13 +31,19 @@ private slots:
         QCOMPARE(manager.currentPath(), QDir::currentPath());
     }
 
+    // The program's wiring: the main window sees the root object and, where
+    // the program imports from devices, the device model.
     void mainWindowLoadsCleanly()
     {
-        CFuncManager manager;
+        CCompositionRoot backEnd;
         QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:///"));
-        manager.registerQml(&engine);
+        backEnd.publish(&engine);
         QCOMPARE(brevanta::test::loadQml(engine, QUrl(QStringLiteral("qrc:/main.qml"))), QStringList());
+#ifdef BREVANTA_WITH_DEVICES
+        const QVariant devices = engine.rootContext()->contextProperty(QStringLiteral("LDataModel"));
+        QCOMPARE(devices.value<QObject*>(), static_cast<QObject*>(backEnd.deviceModel()));
+#endif
+        QVERIFY(backEnd.funcManager()->modelManager());
     }
 
     void backEndIsPublished()

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "base/CGlobalValue.h"
+#include "CCompositionRoot.h"
 #include "CFuncManager.h"
-#include "CGlobalValue.h"
-#include "CModelManager.h"
-#include "CPreviewDataModel.h"
+#include "hub/CModelManager.h"
+#include "hub/CPreviewDataModel.h"
 #include "QmlTestLoader.h"
 
 #include <QQmlApplicationEngine>
@@ -13,16 +14,15 @@
 
 #include <memory>
 
-// The whole back end as the program makes it, with its engine. The engine goes
-// first (it refers to the back end), the root object last; the global UI
-// state is put back for the next case.
+// The whole back end as the program makes and publishes it, with its engine.
+// The engine goes first (it refers to the back end), the back end last; the
+// global UI state is put back for the next case.
 struct AppFrame
 {
     AppFrame()
     {
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:///"));
-        funcManager.registerQml(engine.get());
+        backEnd.publish(engine.get());
     }
     ~AppFrame()
     {
@@ -33,7 +33,8 @@ struct AppFrame
     AppFrame(const AppFrame&) = delete;
     AppFrame& operator=(const AppFrame&) = delete;
 
-    CModelManager* hub() const { return funcManager.modelManager(); }
+    CFuncManager* funcManager() const { return backEnd.funcManager(); }
+    CModelManager* hub() const { return funcManager()->modelManager(); }
     CPreviewDataModel* model() const { return hub()->previewModel(); }
     QStringList loadMain() { return brevanta::test::loadQml(*engine, QUrl(QStringLiteral("qrc:/main.qml"))); }
     // Loads one component alone inside ComponentHost.qml of this folder.
@@ -50,6 +51,6 @@ struct AppFrame
         return root ? root->findChild<T*>(QLatin1String(name)) : nullptr;
     }
 
-    CFuncManager funcManager;
+    CCompositionRoot backEnd;
     std::unique_ptr<QQmlApplicationEngine> engine;
 };

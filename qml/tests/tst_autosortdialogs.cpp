@@ -2,16 +2,16 @@
 // with the real back end, reached as the tool bar and the signals reach them.
 
 #include "AppFrame.h"
-#include "CFaceDetectThread.h"
-#include "CFaceProcess.h"
+#include "autosort/CFaceDetectThread.h"
+#include "autosort/CFaceProcess.h"
+#include "base/CGlobalValue.h"
 #include "CFuncManager.h"
-#include "CGlobalValue.h"
-#include "CModelManager.h"
-#include "CNaviTreeItem.h"
-#include "CNaviTreeModel.h"
-#include "LibraryFixture.h"
+#include "hub/CModelManager.h"
+#include "hub/CNaviTreeItem.h"
+#include "hub/CNaviTreeModel.h"
 #include "QmlTestLoader.h"
-#include "SNaviNodeData.h"
+#include "records/SNaviNodeData.h"
+#include "records/tests/LibraryFixture.h"
 #include "TestMain.h"
 
 #include <QQmlApplicationEngine>

@@ -1,8 +1,7 @@
-#include "CFuncManager.h"
-#include "CGlobalValue.h"
+#include "AppFrame.h"
+#include "base/CGlobalValue.h"
 #include "DeviceFolderFixture.h"
-#include "ItemInfoModel.h"
-#include "LDataModel.h"
+#include "deviceimport/LDataModel.h"
 #include "QmlTestLoader.h"
 #include "TestMain.h"
 
@@ -17,34 +16,18 @@
 
 namespace {
 
-// The back end as the program makes it, with the device model published.
-struct Frame
+// The program's own back end and engine, with the device model it publishes.
+struct Frame : AppFrame
 {
-    Frame()
-    {
-        qmlRegisterUncreatableType<ItemInfoModel>("com.olmiro.model", 1, 0, "ItemInfoModel",
-                                                  QStringLiteral("Cannot create"));
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:///"));
-        funcManager.registerQml(engine.get());
-        engine->rootContext()->setContextProperty(QStringLiteral("LDataModel"), &devices);
-    }
-    ~Frame() { engine.reset(); }
+    Frame() : devices(*backEnd.deviceModel()) {}
 
-    QStringList host(const QString& file)
-    {
-        engine->rootContext()->setContextProperty(QStringLiteral("componentUnderTest"), file);
-        return brevanta::test::loadQml(*engine, QUrl::fromLocalFile(QFINDTESTDATA("ComponentHost.qml")));
-    }
     QObject* made() const
     {
         QObject* root = engine->rootObjects().value(0);
         return root ? root->property("made").value<QObject*>() : nullptr;
     }
 
-    LDataModel devices;
-    CFuncManager funcManager;
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    LDataModel& devices;
 };
 
 } // namespace

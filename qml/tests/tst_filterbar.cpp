@@ -1,11 +1,11 @@
 #include "AppFrame.h"
-#include "CFilterModel.h"
+#include "base/CGlobalValue.h"
 #include "CFuncManager.h"
-#include "CGlobalValue.h"
-#include "CModelManager.h"
-#include "CPreviewDataModel.h"
-#include "LibraryFixture.h"
+#include "hub/CFilterModel.h"
+#include "hub/CModelManager.h"
+#include "hub/CPreviewDataModel.h"
 #include "QmlTestLoader.h"
+#include "records/tests/LibraryFixture.h"
 #include "TestMain.h"
 
 #include <QDir>

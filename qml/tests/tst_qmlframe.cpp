@@ -1,16 +1,16 @@
 #include "AppFrame.h"
-#include "CAppSettings.h"
+#include "base/CAppSettings.h"
+#include "base/CGlobalValue.h"
 #include "CFuncManager.h"
-#include "CGlobalValue.h"
-#include "CModelManager.h"
-#include "CNaviTreeItem.h"
-#include "CNaviTreeModel.h"
-#include "SNaviNodeData.h"
-#include "CPreviewDataModel.h"
-#include "CThumbnailCache.h"
-#include "LibraryFixture.h"
+#include "hub/CModelManager.h"
+#include "hub/CNaviTreeItem.h"
+#include "hub/CNaviTreeModel.h"
+#include "hub/CPreviewDataModel.h"
 #include "QmlTestLoader.h"
+#include "records/SNaviNodeData.h"
+#include "records/tests/LibraryFixture.h"
 #include "TestMain.h"
+#include "thumbnails/CThumbnailCache.h"
 
 #include <QDir>
 #include <QImage>
@@ -98,7 +98,7 @@ private slots:
         QObject* scanMenu = frame.find("scanMenu");
         QVERIFY(QMetaObject::invokeMethod(scanMenu, "open"));
         QTRY_VERIFY(scanMenu->property("opened").toBool());
-        QCOMPARE(scanMenu->property("count").toInt(), frame.funcManager.drivers().size() + 2);
+        QCOMPARE(scanMenu->property("count").toInt(), frame.funcManager()->drivers().size() + 2);
         QVERIFY(QMetaObject::invokeMethod(scanMenu, "close"));
     }
 

@@ -6,16 +6,11 @@
 //
 // Runs with a temporary home, so the user's settings are never touched; under
 // Xvfb: xvfb-run -a -s "-screen 0 1920x1080x24" brevanta_screenshot ...
-#include "CFuncManager.h"
-#include "CThumbnailCache.h"
-#ifdef BREVANTA_WITH_DEVICES
-#include "LDataModel.h"
-#endif
+#include "CCompositionRoot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -74,13 +69,9 @@ int main(int argc, char** argv)
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         ::setenv(variable, QFile::encodeName(home.path()).constData(), 1);
 
-    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
-    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    CCompositionRoot::prepareApplication();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Olmiro"));
-    QApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
-    QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
-    CThumbnailCache::instance();
+    CCompositionRoot::setApplicationIdentity();
 
     const QString library = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString output = QString::fromLocal8Bit(argv[2]);
@@ -88,16 +79,9 @@ int main(int argc, char** argv)
     const int height = argc > 4 ? std::atoi(argv[4]) : 768;
     QDir().mkpath(output);
 
-#ifdef BREVANTA_WITH_DEVICES
-    LDataModel deviceModel;
-#endif
-    CFuncManager funcManager;
+    CCompositionRoot backEnd;
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:///"));
-    funcManager.registerQml(&engine);
-#ifdef BREVANTA_WITH_DEVICES
-    deviceModel.registerQml(&engine);
-#endif
+    backEnd.publish(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) {

@@ -1,0 +1,414 @@
+#include "autosort/CFaceDetectThread.h"
+
+#include "alDBSCAN.h"
+#include "alPictureAlgorithm.h"
+#include "autosort/AutoSortLog.h"
+#include "autosort/CFaceLibrary.h"
+#include "base/CAppSettings.h"
+#include "base/CGlobalValue.h"
+#include "FaceClusteringApi.h"
+#include "picsInfo.h"
+#include "recInfo.h"
+#include "records/SClassifyGroup.h"
+#include "records/SFaceRect.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+std::atomic<bool> CFaceDetectThread::s_pacing{true};
+
+namespace {
+
+constexpr int kStagePauseMs = 800;
+constexpr int kPerPhotoPauseMs = 5;
+
+std::string encodedPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString photoPath(const SImageModelData* item)
+{
+    return item && item->info ? item->info->basic->path : QString();
+}
+
+QDate monthOf(const QString& name)
+{
+    return QDate::fromString(name, QStringLiteral("yyyy-MM"));
+}
+
+// The month text of a photo: its capture date, else the file's birth time.
+QString monthText(const SImageModelData* item)
+{
+    const QString date = item->info->exif->date;
+    if (date.size() == 10)
+        return date.left(7);
+    if (!date.isEmpty())
+        return date;
+    const QFileInfo file(item->info->basic->path);
+    QDateTime born = file.birthTime();
+    if (!born.isValid())
+        born = file.lastModified(); // many Linux file systems keep no birth time
+    if (born.isValid())
+        return born.toString(QStringLiteral("yyyy-MM"));
+    // The file is gone: the time import recorded.
+    return item->info->basic->time.left(7);
+}
+
+} // namespace
+
+CFaceDetectThread::CFaceDetectThread(QObject* parent)
+    : QThread(parent)
+    , m_useGpu(CFaceLibrary::hasNvidiaAdapter() && CFaceLibrary::gpuBuildHasCuda())
+{
+    // The results are announced on the GUI thread once the run is over, so a
+    // handler that starts the next run is never refused as "still running".
+    connect(this, &QThread::finished, this, &CFaceDetectThread::announceResults);
+}
+
+void CFaceDetectThread::announceResults()
+{
+    wait(); // finished comes just before run() has returned
+    if (m_mode == 0)
+        emit faceDetectFinished();
+    else if (m_mode == 1)
+        emit classifyFinished();
+}
+
+CFaceDetectThread::~CFaceDetectThread()
+{
+    stop();
+    wait();
+    clearResults();
+    clearFaces();
+}
+
+void CFaceDetectThread::setPacing(bool on)
+{
+    s_pacing = on;
+}
+
+void CFaceDetectThread::stop()
+{
+    requestInterruption();
+}
+
+void CFaceDetectThread::detect(const QPixmap& picture)
+{
+    if (isRunning())
+        return;
+    m_picture = picture.toImage();
+    m_mode = 0;
+    start(InheritPriority);
+}
+
+void CFaceDetectThread::classify(const QList<SImageModelData*>& photos)
+{
+    if (isRunning())
+        return;
+    m_sources = photos;
+    m_mode = 1;
+    start(InheritPriority);
+}
+
+void CFaceDetectThread::clearResults()
+{
+    m_faceGroups.clear();
+    qDeleteAll(m_dateGroups);
+    m_dateGroups.clear();
+    qDeleteAll(m_addrGroups);
+    m_addrGroups.clear();
+    qDeleteAll(m_featGroups);
+    m_featGroups.clear();
+}
+
+void CFaceDetectThread::clearFaces()
+{
+    qDeleteAll(m_faces);
+    m_faces.clear();
+}
+
+bool CFaceDetectThread::monthDescending(const SClassifyGroup* a, const SClassifyGroup* b)
+{
+    const QDate left = monthOf(a->name);
+    const QDate right = monthOf(b->name);
+    if (left.isValid() != right.isValid())
+        return left.isValid();
+    if (left.isValid())
+        return left > right;
+    return a->name < b->name;
+}
+
+const FaceClusteringApi* CFaceDetectThread::faceApi() const
+{
+    return m_faceApi ? m_faceApi : CFaceLibrary::api(m_useGpu);
+}
+
+void CFaceDetectThread::pause(int ms)
+{
+    if (!s_pacing)
+        return;
+    // In short steps, so that a stop request is not kept waiting.
+    for (int waited = 0; waited < ms && !isInterruptionRequested(); waited += 20)
+        msleep(std::min(20, ms - waited));
+}
+
+void CFaceDetectThread::run()
+{
+    if (m_mode == 0)
+        runDetection();
+    else if (m_mode == 1)
+        runClassification();
+    pause(kStagePauseMs);
+    CGlobalValue::instance()->notifyCloseWaitingDialog();
+}
+
+void CFaceDetectThread::runDetection()
+{
+    clearFaces();
+    // A private folder: the picture never lies under a fixed name in the shared temp folder.
+    const QString scratchRoot = CAppSettings::configPath() + QStringLiteral("/tmp");
+    if (!QDir().mkpath(scratchRoot))
+        return;
+    QTemporaryDir scratch(scratchRoot + QStringLiteral("/faces-XXXXXX"));
+    if (!scratch.isValid())
+        return;
+    const QString file = scratch.filePath(QStringLiteral("picture.png"));
+    if (m_picture.isNull() || !m_picture.save(file))
+        return;
+    std::vector<std::vector<int>> boxes;
+    try {
+        const FaceClusteringApi* api = faceApi();
+        const std::unique_ptr<FaceClustering, void (*)(FaceClustering*)> object(api->create(), api->destroy);
+        if (!object)
+            return;
+        // Avatars of this run stay in the scratch folder, away from the people's avatars.
+        api->setAvatarDir(object.get(), QFile::encodeName(scratch.path() + QStringLiteral("/avatar/")).constData());
+        api->detect(object.get(), encodedPath(file).c_str(), &boxes);
+    } catch (const std::exception& e) {
+        qCDebug(lcAutoSort) << "exception:" << e.what();
+    }
+    for (const std::vector<int>& box : boxes) {
+        if (box.size() < 4)
+            continue;
+        auto face = std::make_unique<SFaceRect>();
+        face->x = box[0];
+        face->y = box[1];
+        face->w = box[2];
+        face->h = box[3];
+        m_faces.append(face.release());
+    }
+}
+
+void CFaceDetectThread::runClassification()
+{
+    CGlobalValue* global = CGlobalValue::instance();
+    global->setIsClassifying(true);
+    clearResults();
+    m_stageTimes.clear();
+    qCDebug(lcAutoSort) << "";
+    qCDebug(lcAutoSort) << "-Classification init";
+    // Read once: the options dialog may change them while a background run goes on.
+    RunSwitches on;
+    on.face = global->face();
+    on.addr = global->addr();
+    on.date = global->date();
+    on.feat = global->feat();
+
+    QElapsedTimer clock;
+    clock.start();
+    buildRecords(on.addr);
+    m_stageTimes << clock.restart();
+    qCDebug(lcAutoSort) << "";
+    qCDebug(lcAutoSort) << "--Classification -- start";
+    if (on.face && !isInterruptionRequested()) {
+        faceStage();
+        m_stageTimes << clock.restart();
+        pause(kStagePauseMs);
+    }
+    if (on.addr && !isInterruptionRequested()) {
+        clock.restart();
+        placeStage();
+        m_stageTimes << clock.restart();
+        pause(kStagePauseMs);
+    }
+    if (on.date && !isInterruptionRequested()) {
+        clock.restart();
+        monthStage();
+        m_stageTimes << clock.restart();
+        pause(kStagePauseMs);
+    }
+    if (on.feat && !isInterruptionRequested()) {
+        clock.restart();
+        featuredStage();
+        m_stageTimes << clock.restart();
+    }
+    qCDebug(lcAutoSort) << "-----end [feature] Classification-->num:" << m_featGroups.size();
+    pause(kStagePauseMs);
+    freeRecords();
+    qCDebug(lcAutoSort) << "--Classification end--\n";
+    global->setIsClassifying(false);
+}
+
+void CFaceDetectThread::buildRecords(bool withCoordinates)
+{
+    freeRecords();
+    m_records.reserve(size_t(m_sources.size()));
+    for (SImageModelData* item : qAsConst(m_sources)) {
+        if (isInterruptionRequested())
+            return;
+        auto record = std::make_unique<picsInfo>();
+        record->item = item;
+        record->path = encodedPath(photoPath(item));
+        if (withCoordinates) {
+            const SExifInfo* exif = item && item->info ? item->info->exif.get() : nullptr;
+            record->coordinate = new double[2]{exif ? exif->longitude : 0.0, exif ? exif->latitude : 0.0};
+            qCDebug(lcAutoSort) << "----[info]:" << photoPath(item) << "   jd:" << record->coordinate[0] << "   wd:"
+                     << record->coordinate[1];
+            pause(kPerPhotoPauseMs);
+        }
+        m_records.push_back(record.release());
+    }
+}
+
+void CFaceDetectThread::freeRecords()
+{
+    for (picsInfo* record : m_records) {
+        delete[] record->coordinate;
+        delete record;
+    }
+    m_records.clear();
+}
+
+void CFaceDetectThread::faceStage()
+{
+    qCDebug(lcAutoSort) << "----start [face] Classification";
+    const char* build = m_useGpu ? "GPU" : "CPU";
+    const FaceClusteringApi* api = faceApi();
+    try {
+        const std::unique_ptr<FaceClustering, void (*)(FaceClustering*)> owner(api->create(), api->destroy);
+        FaceClustering* object = owner.get();
+        if (!object)
+            throw std::runtime_error("no face clustering object");
+        const QString avatars = CAppSettings::configPath() + QStringLiteral("/avatar/");
+        QDir().mkpath(avatars); // also when the configuration folder is not made yet
+        api->setAvatarDir(object, QFile::encodeName(avatars).constData());
+        api->cluster(object, &m_records);
+        qCDebug(lcAutoSort) << "----[face] classify" << QByteArray(build) + "-start" << m_records.size();
+        std::map<int, std::vector<picsInfo*>> clusters;
+        api->results(object, &clusters);
+        qCDebug(lcAutoSort) << "----[face] classify" << QByteArray(build) + "-end" << clusters.size();
+        qCDebug(lcAutoSort) << "----start [face] group";
+        for (const auto& cluster : clusters) {
+            QList<SImageModelData*> people;
+            for (const picsInfo* record : cluster.second) {
+                auto* item = record ? static_cast<SImageModelData*>(record->item) : nullptr;
+                if (item && !people.contains(item))
+                    people.append(item);
+            }
+            m_faceGroups.append(people);
+        }
+        qCDebug(lcAutoSort) << "----end [face] group";
+    } catch (const std::exception& e) {
+        qCDebug(lcAutoSort) << "Classification [face] Exception-->" << e.what();
+    }
+    qCDebug(lcAutoSort) << "----end [face] Classification";
+}
+
+void CFaceDetectThread::placeStage()
+{
+    qCDebug(lcAutoSort) << "----start [addr] Classification";
+    std::vector<recInfo*> places;
+    try {
+        alDBSCAN clustering;
+        places = clustering.getAddClassifyResult(m_records);
+        qCDebug(lcAutoSort) << "----start [addr] group";
+        for (const recInfo* place : places) {
+            auto group = std::make_unique<SClassifyGroup>();
+            // Only the names are recorded here; the GUI thread writes the
+            // photos' place texts when it takes the groups over.
+            group->name = QString::fromStdString(place->name);
+            for (const picsInfo* record : place->pics)
+                if (record && record->item)
+                    group->items.append(static_cast<SImageModelData*>(record->item));
+            m_addrGroups.append(group.release());
+        }
+        qCDebug(lcAutoSort) << "----end [addr] group";
+    } catch (...) {
+        qCDebug(lcAutoSort) << "xxxxx [addr] xxxxx";
+    }
+    for (recInfo* place : places)
+        delete place;
+    qCDebug(lcAutoSort) << "-----end [addr] Classification";
+}
+
+void CFaceDetectThread::monthStage()
+{
+    qCDebug(lcAutoSort) << "----start [date] Classification";
+    for (SImageModelData* item : qAsConst(m_sources)) {
+        if (!item || !item->info)
+            continue;
+        const QString text = monthText(item);
+        if (text.isEmpty())
+            continue;
+        auto found = std::find_if(m_dateGroups.begin(), m_dateGroups.end(),
+                                  [&text](const SClassifyGroup* g) { return g->name == text; });
+        SClassifyGroup* group = found != m_dateGroups.end() ? *found : nullptr;
+        if (!group) {
+            group = new SClassifyGroup{text, {}};
+            m_dateGroups.append(group);
+        }
+        group->items.append(item);
+    }
+    qCDebug(lcAutoSort) << "-----end [date] Classification";
+    qCDebug(lcAutoSort) << "----[desc] [date]";
+    std::stable_sort(m_dateGroups.begin(), m_dateGroups.end(), &CFaceDetectThread::monthDescending);
+}
+
+void CFaceDetectThread::featuredStage()
+{
+    qCDebug(lcAutoSort) << "----start [feature] Classification";
+    qDeleteAll(m_featGroups);
+    m_featGroups.clear();
+    if (m_sources.isEmpty())
+        return;
+    auto group = std::make_unique<SClassifyGroup>();
+    group->name = QStringLiteral("recommends");
+    for (SImageModelData* item : qAsConst(m_sources)) {
+        if (isInterruptionRequested())
+            break;
+        if (item && item->info && isFeaturedPhoto(item->info->basic->path))
+            group->items.append(item);
+    }
+    m_featGroups.append(group.release());
+}
+
+bool CFaceDetectThread::isFeaturedPhoto(const QString& path)
+{
+    try {
+        alPictureAlgorithm algorithm;
+        algorithm.getFeaturedPhotos(algorithm, {encodedPath(path)});
+        const std::vector<std::string> featured = algorithm.getFeaturedResults();
+        if (featured.empty()) {
+            qCDebug(lcAutoSort) << "----is not feature file:" << path;
+            return false;
+        }
+        qCDebug(lcAutoSort) << "----is feature file:" << featured.size() << path;
+        return true;
+    } catch (...) {
+        qCDebug(lcAutoSort) << "isFeaturedPhoto: exception, taken as not featured:" << path;
+        return false;
+    }
+}

@@ -1,0 +1,3 @@
+#include "deviceimport/DeviceImportLog.h"
+
+Q_LOGGING_CATEGORY(lcDeviceImport, "brevanta.deviceimport", QtInfoMsg)

@@ -1,0 +1,209 @@
+// The hub's collection operations: drops, favourites, tags, renaming and
+// deleting nodes, and the shown node when its node goes.
+
+#include "base/CGlobalValue.h"
+#include "hub/CModelManager.h"
+#include "hub/CNaviTreeItem.h"
+#include "hub/CNaviTreeModel.h"
+#include "hub/CPreviewDataModel.h"
+#include "records/SImageInfo.h"
+#include "records/SNaviNodeData.h"
+#include "records/tests/LibraryFixture.h"
+#include "TestMain.h"
+
+#include <QSignalSpy>
+
+class TestCollections : public QObject
+{
+    Q_OBJECT
+
+    LibraryFixture m_photos;
+
+    QList<SImageModelData*> fill(CModelManager& hub, const QStringList& names)
+    {
+        CNaviTreeItem* all = hub.naviModel()->itemFromPath(QStringLiteral("All"));
+        all->getData()->images = m_photos.addMany(names);
+        show(hub, QStringLiteral("All"));
+        return all->getData()->images;
+    }
+
+    static void show(CModelManager& hub, const QString& path)
+    {
+        hub.loadViewData(hub.naviModel()->indexFromPath(path));
+    }
+
+    static QList<SImageModelData*> photosOf(const CModelManager& hub, const QString& path)
+    {
+        const CNaviTreeItem* node = hub.naviModel()->itemFromPath(path);
+        return node && node->getData() ? node->getData()->images : QList<SImageModelData*>{};
+    }
+
+    static void select(CModelManager& hub, const QList<int>& rows)
+    {
+        hub.selectAll(false);
+        for (int row : rows)
+            hub.previewModel()->setSelected(row, true);
+    }
+
+    // A child of parentPath, as doClassify or addTag would make it.
+    static void addChild(CModelManager& hub, const QString& parentPath, const QString& name, const QString& flags)
+    {
+        CNaviTreeModel* model = hub.naviModel();
+        const QModelIndex parent = model->indexFromPath(parentPath);
+        CNaviTreeItem* item = model->itemFromIndex(parent);
+        model->beginInsert(parent, item->childCount(), item->childCount());
+        auto* child = new CNaviTreeItem(item);
+        child->setData(new SNaviNodeData{name, QString(), flags, {}});
+        item->appendChild(child);
+        model->endInsert();
+    }
+
+private slots:
+    void init() { CGlobalValue::instance()->setCurrentView(QStringLiteral("View")); }
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("All") << "All" << false;
+        QTest::newRow("Face") << "Face" << false;
+        QTest::newRow("Date") << "Date" << false;
+        QTest::newRow("year") << "Date/2021" << false;
+        QTest::newRow("Customized Sort") << "Customized Sort" << false;
+        QTest::newRow("month") << "Date/2021/2021-03" << true;
+        QTest::newRow("person") << "Face/Name 1" << true;
+        QTest::newRow("place") << "Place/Lyon" << true;
+        QTest::newRow("Favorites") << "Favorites" << true;
+        QTest::newRow("Selection") << "Selection" << true;
+        QTest::newRow("tag") << "Customized Sort/trip" << true;
+    }
+
+    void drops()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, accepted);
+        CModelManager hub;
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b", "c"});
+        addChild(hub, "Date", "2021", QString());
+        addChild(hub, "Date/2021", "2021-03", "canDelete");
+        addChild(hub, "Face", "Name 1", "canDelete");
+        addChild(hub, "Place", "Lyon", "canDelete");
+        hub.addTag("trip", -1);
+        select(hub, {0, 2});
+        const int before = photosOf(hub, target).size();
+        hub.addDroppedData(hub.naviModel()->indexFromPath(target));
+        hub.addDroppedData(hub.naviModel()->indexFromPath(target)); // each photo once
+        const QList<SImageModelData*> after = photosOf(hub, target);
+        if (!accepted) {
+            QCOMPARE(after.size(), before);
+            return;
+        }
+        QCOMPARE(after, (QList<SImageModelData*>{photos.at(0), photos.at(2)}));
+        QVERIFY(!photos.at(0)->like); // dropping on Favorites does not like
+    }
+
+    void likes()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b", "c"});
+        hub.setImgIndex(1);
+        hub.addLike();
+        hub.addLike();
+        QCOMPARE(photosOf(hub, "Favorites"), (QList<SImageModelData*>{photos.at(1), photos.at(1)}));
+        QVERIFY(photos.at(1)->like && hub.isLike());
+        select(hub, {0, 1, 2});
+        hub.addLike(12345);
+        QCOMPARE(photosOf(hub, "Favorites"),
+                 (QList<SImageModelData*>{photos.at(1), photos.at(1), photos.at(0), photos.at(2)}));
+        hub.setImgIndex(1);
+        hub.removeLike();
+        QCOMPARE(photosOf(hub, "Favorites"), (QList<SImageModelData*>{photos.at(1), photos.at(0), photos.at(2)}));
+        QVERIFY(!photos.at(1)->like && !hub.isLike());
+    }
+
+    void likeWhileFavoritesShown()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b"});
+        hub.setImgIndex(0);
+        hub.addLike();
+        show(hub, "Favorites");
+        QCOMPARE(hub.previewModel()->rowCount(), 1);
+        hub.setImgIndex(0);
+        hub.removeLike();
+        QCOMPARE(hub.previewModel()->rowCount(), 0);
+        QVERIFY(photosOf(hub, "Favorites").isEmpty());
+    }
+
+    void tags()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b", "c"});
+        CNaviTreeModel* model = hub.naviModel();
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        hub.addTag("trip", -1);
+        QCOMPARE(inserted.count(), 1);
+        const CNaviTreeItem* tag = model->itemFromPath("Customized Sort/trip");
+        QVERIFY(tag);
+        QCOMPARE(tag->getData()->flags, QString("$canDelete$ $avatar$ $Tag$"));
+        QVERIFY(tag->getData()->images.isEmpty());
+        QVERIFY(photos.at(0)->info->exif->tag.isEmpty());
+
+        select(hub, {0, 2});
+        hub.addTag("trip", 1);
+        hub.addTag("trip", 1);
+        QCOMPARE(inserted.count(), 1); // the node is reused
+        QCOMPARE(tag->getData()->images, (QList<SImageModelData*>{photos.at(0), photos.at(2)}));
+        QCOMPARE(hub.previewModel()->data(hub.previewModel()->index(0), CPreviewDataModel::TagRole).toString(),
+                 QString("trip"));
+
+        hub.addTag(QString(), 1); // nothing to name a node by
+        QCOMPARE(inserted.count(), 1);
+    }
+
+    void renameAndDelete()
+    {
+        CModelManager hub;
+        fill(hub, {"a"});
+        CNaviTreeModel* model = hub.naviModel();
+        for (const char* name : {"Name 1", "Name 2", "Name 3"})
+            addChild(hub, "Face", name, "canDelete");
+        hub.renameTreeNodeName(model->indexFromPath("Face/Name 2"), "Ada");
+        QVERIFY(!model->indexFromPath("Face/Name 2").isValid());
+        QVERIFY(model->indexFromPath("Face/Ada").isValid());
+        hub.renameTreeNodeName(QModelIndex(), "nobody"); // no node: nothing
+
+        QSignalSpy removed(model, &QAbstractItemModel::rowsAboutToBeRemoved);
+        hub.deleteTreeNode(model->indexFromPath("Face/Name 1"));
+        hub.deleteTreeNode(model->indexFromPath("Face/Ada"));
+        QCOMPARE(removed.count(), 2);
+        const CNaviTreeItem* face = model->itemFromPath("Face");
+        QCOMPARE(face->childCount(), 1);
+        QCOMPARE(face->child(0)->getData()->name, QString("Name 3"));
+        QCOMPARE(face->child(0)->row(), 0);
+        hub.deleteTreeNode(QModelIndex());
+        QCOMPARE(removed.count(), 2);
+    }
+
+    void deletingTheShownNodeShowsAll()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b"});
+        select(hub, {1});
+        hub.addTag("trip", 1);
+        show(hub, "Customized Sort/trip");
+        QCOMPARE(hub.previewModel()->rowCount(), 1);
+        const QModelIndex stale = hub.naviModel()->indexFromPath("Customized Sort/trip");
+        hub.deleteTreeNode(stale);
+        QCOMPARE(QModelIndex(hub.shownNode()), hub.naviModel()->indexFromPath("All"));
+        QCOMPARE(hub.previewModel()->rowCount(), 2);
+        // Later calls with the index QML kept change nothing and touch no freed memory.
+        hub.removeSelected();
+        hub.deleteTreeNode(stale);
+        hub.renameTreeNodeName(stale, "x");
+        QCOMPARE(photosOf(hub, "All").size(), 1);
+    }
+};
+
+BREVANTA_TEST_MAIN(TestCollections)
+#include "tst_collections.moc"

@@ -1,0 +1,56 @@
+#include "base/FfmpegRunner.h"
+
+#include "base/CAppSettings.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+QString ffmpegProgram()
+{
+    const QString bundled = CAppSettings::appDirPath() + "/ffmpeg/ffmpeg";
+    const QFileInfo info(bundled);
+    if (info.isFile() && info.isExecutable())
+        return bundled;
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs)
+{
+    FfmpegResult result;
+    const QString program = ffmpegProgram();
+    if (program.isEmpty()) {
+        qWarning() << "ffmpeg: program not found";
+        return result;
+    }
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    // No input ever: ffmpeg must not stop to ask whether to overwrite.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, args, QIODevice::ReadOnly);
+    if (!process.waitForStarted()) {
+        qWarning() << "ffmpeg: could not start" << program << process.errorString();
+        return result;
+    }
+    result.started = true;
+
+    if (!process.waitForFinished(timeoutMs)) {
+        result.timedOut = true;
+        process.kill();
+        process.waitForFinished(5000);
+        qWarning() << "ffmpeg: no result within" << timeoutMs << "ms, stopped";
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        result.exitCode = process.exitCode();
+        result.ok = result.exitCode == 0;
+        if (!result.ok)
+            qWarning() << "ffmpeg: exited with" << result.exitCode;
+    } else {
+        qWarning() << "ffmpeg: crashed";
+    }
+    if (wantOutput)
+        result.output = process.readAll();
+    return result;
+}

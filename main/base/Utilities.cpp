@@ -1,0 +1,83 @@
+#include "base/Utilities.h"
+
+#include "base/BaseLog.h"
+#include "base/CAppSettings.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+bool fuzzyEqual(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-6f;
+}
+
+QString stripFileScheme(const QString& text)
+{
+    // Case-sensitive like the URLs QML hands out; anything else is a path.
+    if (!text.startsWith(QLatin1String("file://")))
+        return text;
+    return QUrl(text).toLocalFile();
+}
+
+QString stripFileScheme(const QUrl& url)
+{
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (url.scheme().isEmpty())
+        return url.path(QUrl::FullyDecoded);
+    return QString();
+}
+
+QString toFileUrl(const QString& localPath)
+{
+    return QUrl::fromLocalFile(localPath).toString(QUrl::FullyEncoded);
+}
+
+QString ensureDir(const QString& path)
+{
+    if (QDir(path).exists())
+        return path;
+    qCDebug(lcBase) << "not exists, ready create: " << path;
+    if (QDir().mkpath(path))
+        return path;
+    qWarning() << "---create faild !";
+    const QString fallback = CAppSettings::configPath() + "/tmp/";
+    if (QDir::cleanPath(path) == QDir::cleanPath(fallback))
+        return QString();
+    return ensureDir(fallback);
+}
+
+bool showInExplorer(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    // The freedesktop file-manager interface selects the file in its folder.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return true;
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return true;
+}
+
+bool desktopOpenUrl(const QString& url)
+{
+    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+int currentPid()
+{
+    return static_cast<int>(QCoreApplication::applicationPid());
+}
