@@ -4,6 +4,7 @@
 #include "AppFrame.h"
 #include "autosort/CFaceDetectThread.h"
 #include "autosort/CFaceProcess.h"
+#include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "CFuncManager.h"
 #include "hub/CModelManager.h"
@@ -177,6 +178,13 @@ private slots:
         Frame frame;
         QCOMPARE(frame.loadMain(), QStringList());
         CNaviTreeModel* model = frame.hub()->naviModel();
+        // The person's avatar exists, as Auto Sort leaves it; a missing one
+        // would be a warning of the row's picture.
+        const QString avatars = CAppSettings::configPath() + "/avatar";
+        QVERIFY(QDir().mkpath(avatars));
+        QImage avatar(16, 16, QImage::Format_RGB32);
+        avatar.fill(Qt::gray);
+        QVERIFY(avatar.save(avatars + "/0.jpg"));
         const QModelIndex face = model->indexFromPath("Face");
         CNaviTreeItem* faceItem = model->itemFromIndex(face);
         model->beginInsert(face, 0, 0);
