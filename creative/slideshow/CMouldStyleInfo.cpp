@@ -124,7 +124,7 @@ SPageStyle* CMouldStyleInfo::parseTemplate(const QString& folder, const QString&
     const QString path = folder + "C.json";
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSlideshow) << path << "open error:" << file.errorString();
+        qCDebug(lcSlideshow) << path << "open error:" << file.errorString();
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
