@@ -94,6 +94,19 @@ private slots:
         }
     }
 
+    void programFindsItsTemplates()
+    {
+        qputenv("BREVANTA_TEMPLATES", m_generated.toUtf8());
+        QCOMPARE(CTemplateInstaller::sourceFolder(), m_generated);
+        qputenv("BREVANTA_TEMPLATES", m_dir.filePath("none").toUtf8());
+        QCOMPARE(CTemplateInstaller::sourceFolder(), QString());
+        qunsetenv("BREVANTA_TEMPLATES");
+        // Set-up generates them into the source tree, where a build finds them.
+        const QString setUp = qEnvironmentVariable("BREVANTA_SOURCE_DIR") + "/templates";
+        if (QFileInfo(setUp + "/Title").isDir())
+            QCOMPARE(CTemplateInstaller::sourceFolder(), setUp);
+    }
+
     void firstStartInstallsThemAndKeepsTheUsersOwn()
     {
         const QString res = CAppSettings::configPath() + "/res";
