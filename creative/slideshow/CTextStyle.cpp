@@ -13,6 +13,9 @@ CTextStyle::CTextStyle(QObject* parent)
     for (int size = 8; size <= 299; ++size)
         m_fontSizeList.append(QString::number(size));
     m_family = m_familyList.indexOf(defaultFamily());
+    // Without it, any installed family that covers Chinese.
+    if (m_family < 0)
+        m_family = m_familyList.indexOf(QFontDatabase().families(QFontDatabase::SimplifiedChinese).value(0));
 }
 
 template<typename T>

@@ -34,7 +34,8 @@ public:
     enum Align { LeftAlign = 0, CenterAlign = 1, RightAlign = 2 };
     Q_ENUM(Align)
 
-    // Covers Latin and CJK titles alike (fonts-noto-cjk).
+    // Covers Latin and CJK titles alike (fonts-noto-cjk); without it the
+    // first installed family that covers Chinese is the default.
     static QString defaultFamily() { return QStringLiteral("Noto Sans CJK SC"); }
 
     explicit CTextStyle(QObject* parent = nullptr);
