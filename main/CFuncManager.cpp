@@ -12,6 +12,7 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 #include "records/SNaviNodeData.h"
+#include "slideshow/CMusic.h"
 #include "thumbnails/CImgProvider.h"
 
 #include <QDebug>
@@ -25,6 +26,7 @@ CFuncManager::CFuncManager(QObject* parent)
     , m_scan(new CScan(this))
     , m_imgProcess(new CImgProcess(this))
     , m_modelManager(new CModelManager(this))
+    , m_music(new CMusic(this))
     , m_imgProvider(std::make_unique<CImgProvider>())
 {
     // Emitted on the import thread: the filter lists live on the GUI thread.
@@ -57,6 +59,7 @@ void CFuncManager::registerQml(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("Setup"), CAppSettings::instance()->setup());
     context->setContextProperty(QStringLiteral("ScanDisk"), m_scan);
     context->setContextProperty(QStringLiteral("ImgImport"), m_imgProcess);
+    context->setContextProperty(QStringLiteral("Music"), m_music);
 
     m_modelManager->registerQml(engine);
 }

@@ -16,3 +16,7 @@ cmake --build "$build" --parallel "$(nproc)"
 
 # The face models are converted once into models/ (nothing happens when they are there).
 "$here/provision-models.sh" "$build"
+
+# The slideshow templates are generated once into templates/ (nothing happens
+# when they are there); the program copies them into its configuration folder.
+"$here/make-templates.sh" "$top/templates"

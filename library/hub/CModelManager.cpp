@@ -34,6 +34,7 @@ CModelManager::CModelManager(QObject* parent)
     , m_previewModel(new CPreviewDataModel(this))
     , m_filterModel(new CFilterModel(this))
 {
+    initSlideshow();
     initNaviRoots();
     initCollections();
 }
@@ -58,6 +59,7 @@ void CModelManager::initNaviRoots()
 
 void CModelManager::registerQml(QQmlEngine* engine)
 {
+    registerSlideshowQml(engine);
     const QString reason = QStringLiteral("Cannot create");
     qmlRegisterUncreatableType<CNaviTreeModel>("com.olmiro.model", 1, 0, "NaviModel", reason);
     qmlRegisterUncreatableType<CPreviewDataModel>("com.olmiro.model", 1, 0, "PreviewModel", reason);
@@ -120,6 +122,8 @@ void CModelManager::loadViewData(const QModelIndex& requested)
 
 void CModelManager::setImgIndex(int index)
 {
+    if (isView("Slideshow") && showSlideshowPage(index))
+        return;
     const int last = m_previewModel->rowCount() - 1;
     showPhoto(qBound(-1, index < 0 ? 0 : index, last));
 }
@@ -147,6 +151,8 @@ void CModelManager::showPhoto(int index)
         m_previewModel->setData(m_previewModel->index(m_imgDataIndex), true, CPreviewDataModel::SelectedRole);
     if (isView("Edit"))
         m_previewModel->getExifInfo();
+    if (isView("Slideshow"))
+        showSlideTitle(current);
 }
 
 CNaviTreeItem* CModelManager::shownItem() const

@@ -10,6 +10,10 @@
 #include <vector>
 
 class CFaceProcess;
+class CMouldStyleInfo;
+class CPageModel;
+class CTextStyle;
+struct SPageStyle;
 class CFilterModel;
 class CNaviTreeItem;
 class CNaviTreeModel;
@@ -28,6 +32,10 @@ class CModelManager : public QObject
     Q_PROPERTY(int imgDataIndex READ imgDataIndex WRITE setImgDataIndex NOTIFY imgDateIndexChanged)
     Q_PROPERTY(bool isLike READ isLike WRITE setIsLike NOTIFY isLikeChanged)
     Q_PROPERTY(QString imgMem READ imgMem WRITE setImgMem NOTIFY imgMemChanged)
+    Q_PROPERTY(bool hasTxt READ hasTxt WRITE setHasTxt NOTIFY hasTxtChanged)
+    Q_PROPERTY(QString startPic READ startPic WRITE setStartPic NOTIFY startPicChanged)
+    Q_PROPERTY(QString endPic READ endPic WRITE setEndPic NOTIFY endPicChanged)
+    Q_PROPERTY(int animalIndex READ animalIndex WRITE setAnimalIndex NOTIFY animalIndexChanged)
 
 public:
     explicit CModelManager(QObject* parent = nullptr);
@@ -77,6 +85,31 @@ public:
     Q_INVOKABLE void renameTreeNodeName(const QModelIndex& index, const QString& newName);
     Q_INVOKABLE void deleteTreeNode(const QModelIndex& index);
 
+    // Slideshow: the opener and ending pages and the slide titles.
+    bool hasTxt() const { return m_hasTxt; }
+    void setHasTxt(bool value);
+    QString startPic() const { return m_startPic; }
+    void setStartPic(const QString& value);
+    QString endPic() const { return m_endPic; }
+    void setEndPic(const QString& value);
+    int animalIndex() const { return m_animalIndex; }
+    void setAnimalIndex(int value);
+    Q_INVOKABLE CPageModel* pageModel() const { return m_pageModel; }
+    CTextStyle* textStyle() const { return m_textStyle; }
+    CMouldStyleInfo* mouldStyleInfo() const { return m_mouldStyleInfo; }
+    // The chosen pages, read by the renderer; null for none.
+    SPageStyle* opener() const { return m_opener.get(); }
+    SPageStyle* ending() const { return m_ending.get(); }
+    Q_INVOKABLE void addCurImgText(int index);
+    Q_INVOKABLE void removeCurImgText() { setHasTxt(false); }
+    Q_INVOKABLE void showPageStart();
+    Q_INVOKABLE void showPageEnd();
+    Q_INVOKABLE void setPageStart(int index);
+    Q_INVOKABLE void setPageEnd(int index);
+    // Saving a slide: the current photo gets the edited title (or none) and
+    // the transition chosen.
+    Q_INVOKABLE void saveCurTitle();
+
 public slots:
     // Grows the filter bar's format and camera lists as files are imported.
     void onFormatCamerainfo(const QString& format, const QString& camera);
@@ -89,6 +122,10 @@ signals:
     void isLikeChanged();
     void imgMemChanged();
     void modelDataChange();
+    void startPicChanged();
+    void endPicChanged();
+    void animalIndexChanged();
+    void hasTxtChanged();
 
 private:
     void initNaviRoots();
@@ -116,4 +153,24 @@ private:
     // index QML still holds never points at freed memory.
     std::vector<std::unique_ptr<CNaviTreeItem>> m_detachedNodes;
     void keepDetached(CNaviTreeItem* node);
+
+    void initSlideshow();
+    void registerSlideshowQml(QQmlEngine* engine);
+    // In the slideshow, index -1 is the opener page and the row count the
+    // ending page; true when index was one of them.
+    bool showSlideshowPage(int index);
+    void showSlideTitle(SImageModelData* item);
+    void showPage(const SPageStyle* page, int index, bool isOpener);
+    void choosePage(int index, bool isOpener);
+
+    CPageModel* m_pageModel = nullptr;
+    CTextStyle* m_textStyle = nullptr;
+    CMouldStyleInfo* m_mouldStyleInfo = nullptr;
+    std::unique_ptr<SPageStyle> m_opener;
+    std::unique_ptr<SPageStyle> m_ending;
+    std::unique_ptr<SPageStyle> m_currentTitle;
+    bool m_hasTxt = false;
+    QString m_startPic;
+    QString m_endPic;
+    int m_animalIndex = 0;
 };

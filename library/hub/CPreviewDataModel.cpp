@@ -213,6 +213,7 @@ bool CPreviewDataModel::remove(int index)
     beginRemoveRows(QModelIndex(), index, index);
     {
         QMutexLocker locker(&m_lock);
+        m_items.at(index)->title.reset();
         m_items.removeAt(index);
         renumber();
     }
@@ -226,6 +227,24 @@ int CPreviewDataModel::remove(SImageModelData* p)
     if (row >= 0)
         remove(row);
     return row;
+}
+
+bool CPreviewDataModel::addText(int index, std::unique_ptr<SPageStyle> style)
+{
+    if (!isValid(index) || !style)
+        return false;
+    QMutexLocker locker(&m_lock);
+    m_items.at(index)->title = std::move(style);
+    return true;
+}
+
+bool CPreviewDataModel::removeText(int index)
+{
+    if (!isValid(index))
+        return false;
+    QMutexLocker locker(&m_lock);
+    m_items.at(index)->title.reset();
+    return true;
 }
 
 bool CPreviewDataModel::removeSelected()

@@ -6,7 +6,10 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <memory>
+
 struct SImageModelData;
+struct SPageStyle;
 
 // The photos of the navigation node being shown, served to QML with one role
 // per field, plus the show list: the rows in the order the proxy shows them.
@@ -57,6 +60,10 @@ public:
     Q_INVOKABLE bool remove(int index);
     Q_INVOKABLE int remove(SImageModelData* p);
     Q_INVOKABLE bool removeSelected();
+    // The item's slide title: addText replaces (and frees) the old one; false
+    // for an invalid row or no style, which is then freed.
+    bool addText(int index, std::unique_ptr<SPageStyle> style);
+    bool removeText(int index);
     Q_INVOKABLE void clear();
     Q_INVOKABLE int length() const { return rowCount(); }
     Q_INVOKABLE bool isValid(int index) const;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "slideshow/SPageStyle.h"
+
 #include <QString>
+
+#include <memory>
 
 struct SImageInfo;
 
@@ -18,4 +22,5 @@ struct SImageModelData
     QString lastFile;     // last edited picture
     SImageInfo* info = nullptr; // set by import, never changed
     int animalIndex = 0;  // slide transition
+    std::unique_ptr<SPageStyle> title; // the slide's title, owned; null for none
 };

@@ -1,0 +1,3 @@
+#include "slideshow/SlideshowLog.h"
+
+Q_LOGGING_CATEGORY(lcSlideshow, "brevanta.slideshow", QtInfoMsg)

@@ -1,0 +1,177 @@
+// The slideshow side of the hub: the opener and ending pages, the slide
+// titles and the title style that QML edits.
+#include "hub/CModelManager.h"
+
+#include "base/CGlobalValue.h"
+#include "base/Utilities.h"
+#include "hub/CPreviewDataModel.h"
+#include "hub/HubLog.h"
+#include "records/SImageModelData.h"
+#include "slideshow/CMouldStyleInfo.h"
+#include "slideshow/CPageModel.h"
+#include "slideshow/CTextStyle.h"
+#include "slideshow/SPageStyle.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace {
+
+const QString kNoPage = QStringLiteral("qrc:///res/page/0.png");
+
+} // namespace
+
+void CModelManager::initSlideshow()
+{
+    m_startPic = kNoPage;
+    m_endPic = kNoPage;
+    m_pageModel = new CPageModel(this);
+    m_textStyle = new CTextStyle(this);
+    m_mouldStyleInfo = new CMouldStyleInfo(this);
+    // The templates load while the main window comes up.
+    m_mouldStyleInfo->start();
+}
+
+void CModelManager::registerSlideshowQml(QQmlEngine* engine)
+{
+    qmlRegisterUncreatableType<CPageModel>("com.olmiro.model", 1, 0, "PageModel", QStringLiteral("Cannot create"));
+    engine->rootContext()->setContextProperty(QStringLiteral("CTextStyle"), m_textStyle);
+}
+
+void CModelManager::setHasTxt(bool value)
+{
+    m_hasTxt = value;
+    emit hasTxtChanged();
+}
+
+void CModelManager::setStartPic(const QString& value)
+{
+    if (m_startPic == value)
+        return;
+    m_startPic = value;
+    emit startPicChanged();
+}
+
+void CModelManager::setEndPic(const QString& value)
+{
+    if (m_endPic == value)
+        return;
+    m_endPic = value;
+    emit endPicChanged();
+}
+
+void CModelManager::setAnimalIndex(int value)
+{
+    if (m_animalIndex == value)
+        return;
+    m_animalIndex = value;
+    emit animalIndexChanged();
+}
+
+bool CModelManager::showSlideshowPage(int index)
+{
+    if (index >= 0 && index < m_previewModel->rowCount())
+        return false;
+    if (index < 0)
+        showPageStart();
+    else
+        showPageEnd();
+    setImgDataIndex(-1);
+    return true;
+}
+
+void CModelManager::showSlideTitle(SImageModelData* item)
+{
+    m_pageModel->clear();
+    setHasTxt(false);
+    if (item->title) {
+        // Saving again without picking a template keeps the slide's own title.
+        m_currentTitle.reset(item->title->clone());
+        m_textStyle->loadFromTitle(m_currentTitle.get());
+        setHasTxt(true);
+    }
+    setAnimalIndex(item->animalIndex);
+}
+
+void CModelManager::addCurImgText(int index)
+{
+    setHasTxt(false);
+    const SPageStyle* chosen = m_mouldStyleInfo->titleStyle(index);
+    if (!chosen) {
+        qCDebug(lcHub) << "no title template" << index;
+        return;
+    }
+    m_currentTitle.reset(chosen->clone());
+    m_textStyle->loadFromTitle(m_currentTitle.get());
+    setHasTxt(true);
+}
+
+void CModelManager::saveCurTitle()
+{
+    if (!m_previewModel->isValid(m_imgDataIndex))
+        return;
+    if (m_hasTxt && m_currentTitle)
+        m_previewModel->addText(m_imgDataIndex, std::unique_ptr<SPageStyle>(m_textStyle->fillTitle(m_currentTitle->clone())));
+    else
+        m_previewModel->removeText(m_imgDataIndex);
+    m_previewModel->itemAt(m_imgDataIndex)->animalIndex = m_animalIndex;
+}
+
+void CModelManager::showPage(const SPageStyle* page, int index, bool isOpener)
+{
+    setIsLike(false);
+    setHasTxt(false);
+    m_imgIndex = index;
+    emit imgIndexChanged();
+    m_pageModel->clear();
+    if (!page) {
+        setImgMem(QString());
+        return;
+    }
+    m_pageModel->setPicPath(page->pic);
+    m_pageModel->setTexts(page->texts);
+    const QString url = page->pic.isEmpty() ? kNoPage : toFileUrl(page->pic);
+    if (isOpener)
+        setStartPic(url);
+    else
+        setEndPic(url);
+    setImgMem(page->pic.isEmpty() ? QString() : QStringLiteral("image://mem/") + page->pic);
+}
+
+void CModelManager::showPageStart()
+{
+    showPage(m_opener.get(), -1, true);
+}
+
+void CModelManager::showPageEnd()
+{
+    showPage(m_ending.get(), m_previewModel->rowCount(), false);
+}
+
+void CModelManager::choosePage(int index, bool isOpener)
+{
+    std::unique_ptr<SPageStyle>& page = isOpener ? m_opener : m_ending;
+    // The model points into the page's lines: it lets go before the page does.
+    m_pageModel->clear();
+    const SPageStyle* chosen = m_mouldStyleInfo->startEndStyle(index);
+    page.reset(chosen ? chosen->clone() : nullptr);
+    if (page) {
+        isOpener ? showPageStart() : showPageEnd();
+        return;
+    }
+    setImgMem(QString());
+    if (isOpener)
+        setStartPic(kNoPage);
+    else
+        setEndPic(kNoPage);
+}
+
+void CModelManager::setPageStart(int index)
+{
+    choosePage(index, true);
+}
+
+void CModelManager::setPageEnd(int index)
+{
+    choosePage(index, false);
+}
