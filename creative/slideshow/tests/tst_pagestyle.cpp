@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
 #include "slideshow/SPageStyle.h"
-#include "slideshow/TransitionInfo.h"
+#include "Fadrimo.h"
 
 #include <memory>
 
