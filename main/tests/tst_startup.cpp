@@ -104,6 +104,21 @@ private slots:
         QCOMPARE(next->exitCode(), 0);
     }
 
+    void uncreatableCrashFolderLeavesStartUpWorking()
+    {
+        QVERIFY(QDir().mkpath(configFolder()));
+        QDir(configFolder() + "/crash").removeRecursively();
+        QFile blocker(configFolder() + "/crash");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        auto running = startRunning();
+        QVERIFY2(running, "the program must start without its crash folder");
+        stop(*running);
+        QCOMPARE(running->exitCode(), 0);
+        QVERIFY(QFile::remove(configFolder() + "/crash"));
+    }
+
     void noDisplayGivesAClearMessage()
     {
         QProcess headless;
