@@ -1,5 +1,8 @@
 #include "CFuncManager.h"
 
+#include "CNetworkRequest.h"
+
+#include "base/analytics.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/CSetup.h"
@@ -25,6 +28,7 @@ CFuncManager::CFuncManager(QObject* parent)
     , m_scan(new CScan(this))
     , m_imgProcess(new CImgProcess(this))
     , m_modelManager(new CModelManager(this))
+    , m_networkRequest(new CNetworkRequest(this))
     , m_imgProvider(std::make_unique<CImgProvider>())
 {
     // Emitted on the import thread: the filter lists live on the GUI thread.
@@ -57,6 +61,9 @@ void CFuncManager::registerQml(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("Setup"), CAppSettings::instance()->setup());
     context->setContextProperty(QStringLiteral("ScanDisk"), m_scan);
     context->setContextProperty(QStringLiteral("ImgImport"), m_imgProcess);
+    context->setContextProperty(QStringLiteral("NetWorkRequest"), m_networkRequest);
+    // The first use of the usage counter, which creates it.
+    context->setContextProperty(QStringLiteral("Analys"), analytics::instance());
 
     m_modelManager->registerQml(engine);
 }

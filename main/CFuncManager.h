@@ -13,6 +13,7 @@
 class CImgProcess;
 class CImgProvider;
 class CModelManager;
+class CNetworkRequest;
 class CScan;
 class QQmlEngine;
 struct SImageInfo;
@@ -48,6 +49,7 @@ public:
     CScan* scanner() const { return m_scan; }
     CImgProcess* importer() const { return m_imgProcess; }
     CModelManager* modelManager() const { return m_modelManager; }
+    CNetworkRequest* networkRequest() const { return m_networkRequest; }
     // Every photo item imported so far, in import order; the navigation
     // nodes and models hold them by pointer.
     QList<SImageModelData*> items() const;
@@ -64,6 +66,7 @@ private:
     CScan* m_scan = nullptr;
     CImgProcess* m_imgProcess = nullptr;
     CModelManager* m_modelManager = nullptr;
+    CNetworkRequest* m_networkRequest = nullptr; // child: update check and web links
     std::unique_ptr<CImgProvider> m_imgProvider; // handed to the engine by registerQml
     // Declared before the items, so the items (which point into the records)
     // go first; both go before the children are destroyed.

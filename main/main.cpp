@@ -1,3 +1,4 @@
+#include "base/analytics.h"
 #include "base/CAppSettings.h"
 #include "CCompositionRoot.h"
 #include "CQuitOnSignal.h"
@@ -95,5 +96,7 @@ int main(int argc, char** argv)
 
     // Edited pictures never outlive the run.
     QDir(CAppSettings::configPath() + "/tmp/").removeRecursively();
+    // The usage counts, while the back end still exists; each batch is bounded.
+    analytics::instance()->flush();
     return code;
 }
