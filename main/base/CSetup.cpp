@@ -1,6 +1,7 @@
 #include "base/CSetup.h"
 
 #include "base/CAppSettings.h"
+#include "base/Utilities.h"
 
 #include <QStandardPaths>
 
@@ -32,6 +33,11 @@ QString CSetup::defaultUploadPath()
 QString CSetup::defaultExportPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Olmiro Brevanta";
+}
+
+QString CSetup::folderFromUrl(const QUrl& url) const
+{
+    return stripFileScheme(url);
 }
 
 void CSetup::resetToDefaults()
