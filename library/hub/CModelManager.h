@@ -116,4 +116,7 @@ private:
     // index QML still holds never points at freed memory.
     std::vector<std::unique_ptr<CNaviTreeItem>> m_detachedNodes;
     void keepDetached(CNaviTreeItem* node);
+    // Usage events (CModelManagerUsage.cpp).
+    void countNavigation(const QModelIndex& index) const;
+    void countClassify(bool dealInBackground) const;
 };

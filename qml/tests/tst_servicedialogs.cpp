@@ -10,6 +10,15 @@
 #include "TestMain.h"
 #include "base/CAppSettings.h"
 #include "base/CSetup.h"
+#include "base/CGlobalValue.h"
+#include "base/analytics.h"
+#include "autosort/CFaceDetectThread.h"
+#include "autosort/CFaceProcess.h"
+#include "hub/CModelManager.h"
+#include "hub/CNaviTreeItem.h"
+#include "hub/CNaviTreeModel.h"
+#include "records/SNaviNodeData.h"
+#include "records/tests/LibraryFixture.h"
 
 #include <QDesktopServices>
 #include <QSettings>
@@ -277,6 +286,55 @@ private slots:
         QVERIFY(!dialog->findChild<QObject*>("newBadge")->property("visible").toBool());
         QVERIFY(!dialog->findChild<QObject*>("replaceUpdate")->property("visible").toBool());
         QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(), QStringLiteral("2.5.0"));
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // What the tool bar and the hub count, as the hits would carry it.
+    void usageEvents()
+    {
+        LibraryFixture photos;
+        AppFrame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        analytics* counter = analytics::instance();
+        auto hits = [counter](const QString& pair) {
+            for (const QString& line : counter->hitLines())
+                if (line.contains("&" + pair + "&hit_num="))
+                    return line.mid(line.lastIndexOf('=') + 1).toInt();
+            return 0;
+        };
+
+        // The view already shown counts nothing.
+        QVERIFY(QMetaObject::invokeMethod(frame.find("viewButton"), "clicked"));
+        QCOMPARE(hits("ec=Icon&ea=hit"), 0);
+        QVERIFY(QMetaObject::invokeMethod(frame.find("classifyButton"), "clicked"));
+        QCOMPARE(hits("ec=Classify&ea=hit"), 1);
+
+        // Opening a top-level node counts it by name, the first row too.
+        CNaviTreeModel* tree = frame.hub()->naviModel();
+        const int before = hits("ec=navigation&ea=Brevanta%20Gallery");
+        frame.hub()->loadViewData(tree->index(0, 0));
+        frame.hub()->loadViewData(tree->indexFromPath("All"));
+        QCOMPARE(hits("ec=navigation&ea=Brevanta%20Gallery"), before + 1);
+        QVERIFY(hits("ec=navigation&ea=All") >= 1);
+
+        // An Auto Sort counts its options and the background run.
+        CNaviTreeItem* all = tree->itemFromPath("All");
+        all->getData()->images = photos.addMany({"a.jpg", "b.jpg"});
+        frame.hub()->loadViewData(tree->indexFromPath("All"));
+        CGlobalValue* global = CGlobalValue::instance();
+        global->setFace(false);
+        global->setAddr(false);
+        global->setFeat(false);
+        global->setDate(true);
+        CFaceDetectThread::setPacing(false);
+        frame.hub()->classify(true);
+        QCOMPARE(hits("ec=Classify&ea=date"), 1);
+        QCOMPARE(hits("ec=Classify&ea=is_Background_run"), 1);
+        QCOMPARE(hits("ec=Classify&ea=face"), 0);
+        QTRY_VERIFY(!frame.hub()->faceProcessor()->worker()->isRunning());
+        QTRY_VERIFY(!global->isClassifying());
+        global->setDate(false);
         QCOMPARE(warnings.take(), QStringList());
     }
 };
