@@ -23,6 +23,14 @@ std::atomic_flag g_busy = ATOMIC_FLAG_INIT;
 
 constexpr int kMaxFrames = 128;
 
+// Asking the other threads for their backtraces: the crashing thread names
+// one thread at a time and waits a short while for it to write its frames.
+int g_threadSignal = 0;
+std::atomic<int> g_threadFd{-1};
+std::atomic<long> g_threadTarget{0};
+std::atomic<int> g_threadDone{0};
+constexpr int kThreadWaitMs = 200;
+
 // Text output into a file descriptor with nothing but write(2): no malloc,
 // no stdio, no locale.
 class SafeOut
@@ -180,9 +188,51 @@ void writeRegisters(SafeOut& out, const void* context)
 #endif
 }
 
-// One line per thread: its id and name; backtraces of other threads would
-// need them stopped, which a handler cannot do safely.
-void writeThreads(SafeOut& out, long crashingThread)
+void onThreadSignal(int, siginfo_t*, void*)
+{
+    const int savedErrno = errno;
+    const long self = ::syscall(SYS_gettid);
+    const int fd = g_threadFd.load();
+    if (fd >= 0 && g_threadTarget.load() == self) {
+        void* frames[kMaxFrames];
+        const int count = ::backtrace(frames, kMaxFrames);
+        ::backtrace_symbols_fd(frames, count, fd);
+        g_threadDone.store(1);
+    }
+    errno = savedErrno;
+}
+
+// Asks thread tid for its backtrace; a thread that does not answer in time
+// (it blocks the signal, or waits on a lock the crash left taken) is skipped.
+void writeThreadBacktrace(SafeOut& out, int fd, long tid)
+{
+    if (!g_threadSignal)
+        return;
+    out.text("  backtrace of thread ").dec(tid).text(":\n");
+    out.flush();
+    g_threadDone.store(0);
+    g_threadFd.store(fd);
+    g_threadTarget.store(tid);
+    if (::syscall(SYS_tgkill, ::getpid(), tid, g_threadSignal) == 0) {
+        const timespec pause = {0, 1000000};
+        for (int waited = 0; waited < kThreadWaitMs && !g_threadDone.load(); ++waited)
+            ::nanosleep(&pause, nullptr);
+    }
+    g_threadTarget.store(0);
+    if (!g_threadDone.load())
+        out.text("  (no answer)\n");
+}
+
+long parseNumber(const char* text)
+{
+    long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + (*text - '0');
+    return value;
+}
+
+// Each thread: its id and name, then its backtrace where it answers.
+void writeThreads(SafeOut& out, int fd, long crashingThread)
 {
     out.text("\nthreads (id, name):\n");
     const int dir = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -204,11 +254,12 @@ void writeThreads(SafeOut& out, long crashingThread)
             append(path, sizeof(path), entry->d_name);
             append(path, sizeof(path), "/comm");
             out.text("  ").text(entry->d_name).text(" ");
-            char tid[24] = "";
-            appendNumber(tid, sizeof(tid), static_cast<unsigned long long>(crashingThread));
             copyFile(out, path);
-            if (std::strcmp(tid, entry->d_name) == 0)
+            const long tid = parseNumber(entry->d_name);
+            if (tid == crashingThread)
                 out.text("  ^ crashed\n");
+            else
+                writeThreadBacktrace(out, fd, tid);
         }
     }
     ::close(dir);
@@ -259,6 +310,18 @@ bool CrashDumpWriter::install(const char* dumpDir, Filter filter, Callback callb
             return false;
         }
     }
+    // A real-time signal of its own (glibc keeps the first few) asks the
+    // other threads for their backtraces; nothing else in the program uses it.
+    g_threadSignal = SIGRTMIN + 7 <= SIGRTMAX ? SIGRTMIN + 7 : 0;
+    if (g_threadSignal) {
+        struct sigaction ask = {};
+        ask.sa_sigaction = &onThreadSignal;
+        ask.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&ask.sa_mask);
+        m_replacedThreadSignal = ::sigaction(g_threadSignal, &ask, &m_previousThreadAction) == 0;
+        if (!m_replacedThreadSignal)
+            g_threadSignal = 0;
+    }
     m_installed = true;
     return true;
 }
@@ -271,6 +334,11 @@ void CrashDumpWriter::uninstall()
         CrashDumpWriter* self = this;
         g_active.compare_exchange_strong(self, nullptr);
         m_installed = false;
+    }
+    if (m_replacedThreadSignal) {
+        ::sigaction(g_threadSignal, &m_previousThreadAction, nullptr);
+        g_threadSignal = 0;
+        m_replacedThreadSignal = false;
     }
     if (m_replacedStack) {
         ::sigaltstack(&m_previousStack, nullptr);
@@ -344,7 +412,7 @@ void CrashDumpWriter::writeDump(int signal, const siginfo_t* info, const void* u
         const int count = ::backtrace(frames, kMaxFrames);
         ::backtrace_symbols_fd(frames, count, fd);
 
-        writeThreads(out, thread);
+        writeThreads(out, fd, thread);
         out.text("\nmemory map:\n");
         copyFile(out, "/proc/self/maps");
     }

@@ -9,7 +9,9 @@
 //
 // Everything the handler uses is prepared here beforehand (the folder as
 // bytes, the alternate stack, a first backtrace call that loads the
-// unwinder), so inside the handler only async-signal-safe calls run.
+// unwinder), so inside the handler only async-signal-safe calls run. The
+// other threads are asked for their backtraces with a real-time signal and
+// answered with a short wait each.
 class CrashDumpWriter
 {
 public:
@@ -44,4 +46,6 @@ private:
     stack_t m_previousStack = {};
     bool m_replacedStack = false;
     struct sigaction m_previous[kSignalCount] = {};
+    struct sigaction m_previousThreadAction = {};
+    bool m_replacedThreadSignal = false;
 };

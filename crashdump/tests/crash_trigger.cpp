@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -79,7 +83,19 @@ int main(int argc, char** argv)
         fpe();
     else if (!std::strcmp(kind, "abort"))
         std::abort();
-    else if (!std::strcmp(kind, "none"))
+    else if (!std::strcmp(kind, "threads")) {
+        // A second thread that is alive (and waiting) when the main one crashes.
+        std::atomic<bool> started{false};
+        std::thread waiter([&started] {
+            started = true;
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        });
+        while (!started)
+            std::this_thread::yield();
+        waiter.detach();
+        segv();
+    } else if (!std::strcmp(kind, "none"))
         return 0;
     return 5;
 }

@@ -72,6 +72,24 @@ private slots:
                  QFile::Permissions());
     }
 
+    void otherThreadsGiveTheirBacktraces()
+    {
+        QTemporaryDir folder;
+        QProcess child;
+        QVERIFY(runTrigger(child, folder.path(), QStringLiteral("threads")));
+        QCOMPARE(child.exitCode(), int(SIGSEGV));
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile dump(folder.filePath(files.first()));
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        const QByteArray text = dump.readAll();
+        const int section = text.indexOf("  backtrace of thread ");
+        QVERIFY2(section > 0, text.constData());
+        const QByteArray answer = text.mid(section).split('\n').value(1);
+        QVERIFY2(answer.contains("crash_trigger") || answer.contains("libc"), answer.constData());
+        QVERIFY(!text.contains("(no answer)"));
+    }
+
     void missingFolderStillDiesWithTheSignal()
     {
         QTemporaryDir folder;
