@@ -29,7 +29,8 @@ int g_threadSignal = 0;
 std::atomic<int> g_threadFd{-1};
 std::atomic<long> g_threadTarget{0};
 std::atomic<int> g_threadDone{0};
-constexpr int kThreadWaitMs = 200;
+constexpr int kThreadWaitMs = 100;     // for one thread
+constexpr int kAllThreadsWaitMs = 1500; // for all of them together
 
 // Text output into a file descriptor with nothing but write(2): no malloc,
 // no stdio, no locale.
@@ -202,12 +203,64 @@ void onThreadSignal(int, siginfo_t*, void*)
     errno = savedErrno;
 }
 
-// Asks thread tid for its backtrace; a thread that does not answer in time
-// (it blocks the signal, or waits on a lock the crash left taken) is skipped.
-void writeThreadBacktrace(SafeOut& out, int fd, long tid)
+long parseNumber(const char* text)
+{
+    long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + (*text - '0');
+    return value;
+}
+
+// Whether thread tid blocks signal, from the "SigBlk:" line of its status
+// (threads of the graphics driver block every signal).
+bool threadBlocks(const char* tid, int signal)
+{
+    char path[64] = "/proc/self/task/";
+    append(path, sizeof(path), tid);
+    append(path, sizeof(path), "/status");
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char status[4096];
+    ssize_t size = 0;
+    for (ssize_t n; size < static_cast<ssize_t>(sizeof(status)) - 1
+         && (n = ::read(fd, status + size, sizeof(status) - 1 - static_cast<std::size_t>(size))) > 0;)
+        size += n;
+    ::close(fd);
+    status[size > 0 ? size : 0] = '\0';
+    const char* line = std::strstr(status, "SigBlk:");
+    if (!line)
+        return false;
+    line += 7;
+    while (*line == ' ' || *line == '\t')
+        ++line;
+    unsigned long long mask = 0;
+    for (; *line; ++line) {
+        const char c = *line;
+        const int digit = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1);
+        if (digit < 0)
+            break;
+        mask = (mask << 4) | static_cast<unsigned long long>(digit);
+    }
+    return signal >= 1 && signal <= 64 && (mask >> (signal - 1)) & 1ULL;
+}
+
+// Asks thread tid for its backtrace; a thread that blocks the signal, or
+// does not answer in time (it waits on a lock the crash left taken), is
+// skipped. budgetMs is what is left of the wait for all threads.
+void writeThreadBacktrace(SafeOut& out, int fd, const char* name, int& budgetMs)
 {
     if (!g_threadSignal)
         return;
+    if (threadBlocks(name, g_threadSignal)) {
+        out.text("  (blocks signals: no backtrace)\n");
+        return;
+    }
+    if (budgetMs <= 0) {
+        out.text("  (not asked: time is up)\n");
+        return;
+    }
+    const long tid = parseNumber(name);
     out.text("  backtrace of thread ").dec(tid).text(":\n");
     out.flush();
     g_threadDone.store(0);
@@ -215,20 +268,12 @@ void writeThreadBacktrace(SafeOut& out, int fd, long tid)
     g_threadTarget.store(tid);
     if (::syscall(SYS_tgkill, ::getpid(), tid, g_threadSignal) == 0) {
         const timespec pause = {0, 1000000};
-        for (int waited = 0; waited < kThreadWaitMs && !g_threadDone.load(); ++waited)
+        for (int waited = 0; waited < kThreadWaitMs && budgetMs > 0 && !g_threadDone.load(); ++waited, --budgetMs)
             ::nanosleep(&pause, nullptr);
     }
     g_threadTarget.store(0);
     if (!g_threadDone.load())
         out.text("  (no answer)\n");
-}
-
-long parseNumber(const char* text)
-{
-    long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        value = value * 10 + (*text - '0');
-    return value;
 }
 
 // Each thread: its id and name, then its backtrace where it answers.
@@ -240,6 +285,7 @@ void writeThreads(SafeOut& out, int fd, long crashingThread)
         out.text("  (/proc/self/task could not be read)\n");
         return;
     }
+    int budgetMs = kAllThreadsWaitMs;
     alignas(8) char entries[4096];
     for (;;) {
         const long n = ::syscall(SYS_getdents64, dir, entries, sizeof(entries));
@@ -255,11 +301,10 @@ void writeThreads(SafeOut& out, int fd, long crashingThread)
             append(path, sizeof(path), "/comm");
             out.text("  ").text(entry->d_name).text(" ");
             copyFile(out, path);
-            const long tid = parseNumber(entry->d_name);
-            if (tid == crashingThread)
+            if (parseNumber(entry->d_name) == crashingThread)
                 out.text("  ^ crashed\n");
             else
-                writeThreadBacktrace(out, fd, tid);
+                writeThreadBacktrace(out, fd, entry->d_name, budgetMs);
         }
     }
     ::close(dir);
