@@ -21,6 +21,7 @@
 #include "records/tests/LibraryFixture.h"
 
 #include <QDesktopServices>
+#include <QQuickItem>
 #include <QSettings>
 
 using brevanta::test::LoopbackHttpServer;
@@ -236,6 +237,21 @@ private slots:
         QCOMPARE(dialog->findChild<QObject*>("aboutVersion")->property("text").toString(), QStringLiteral("v 2.5.0"));
         QVERIFY(dialog->findChild<QObject*>("aboutScroll")->property("running").toBool());
         QVERIFY(!dialog->findChild<QObject*>("aboutSiteLink")->property("visible").toBool());
+
+        // Held down, the text follows the mouse; released, it scrolls again from the top.
+        auto* area = dialog->findChild<QQuickItem*>("aboutTextArea");
+        auto* text = dialog->findChild<QQuickItem*>("aboutText");
+        QVERIFY(area && text);
+        const QPoint start = area->mapToScene(QPointF(area->width() / 2, 20)).toPoint();
+        QTest::mouseMove(frame.window(), start);
+        QTest::mousePress(frame.window(), Qt::LeftButton, Qt::NoModifier, start);
+        const qreal top = text->y();
+        QTest::mouseMove(frame.window(), start + QPoint(0, 20));
+        QTest::mouseMove(frame.window(), start + QPoint(0, 40));
+        QCOMPARE(text->y(), top + 40);
+        QTest::mouseRelease(frame.window(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 40));
+        QVERIFY(dialog->findChild<QObject*>("aboutScroll")->property("running").toBool());
+        QVERIFY(text->y() <= 0.0);
         QVERIFY(QMetaObject::invokeMethod(frame.find("titleBar"), "sigAbout"));
         QCOMPARE(frame.window()->findChildren<QObject*>("aboutDialog").size(), 1);
         QCOMPARE(warnings.take(), QStringList());
