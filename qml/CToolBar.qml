@@ -93,6 +93,7 @@ Rectangle {
                 GlobalValue.currentView = "View"
                 root.selectItemName = "View"
                 CForwardSignal.sigShowView()
+                Analys.insertFuncEvent(Analys.ec_icon, Analys.ea_icon_hit)
             }
         }
         CBasicImageTextButton {
@@ -105,7 +106,10 @@ Rectangle {
             img_source_over: "qrc:///res/toolbar/icon_similar_over.png"
             img_source_selected: "qrc:///res/toolbar/icon_similar_press.png"
             img_source_disable: "qrc:///res/toolbar/icon_similar_disable.png"
-            onClicked: root.sigClassify()
+            onClicked: {
+                root.sigClassify()
+                Analys.insertFuncEvent(Analys.ec_classify, Analys.ea_classify_hit)
+            }
             // Busy while Auto Sort runs, also in the background.
             AnimatedImage {
                 objectName: "classifyBusy"
@@ -127,16 +131,16 @@ Rectangle {
         background: CBasicMenuBackground {}
         CBasicMenuItem {
             text: qsTr("Import Media Files")
-            onTriggered: { root.clearHighlight(); filesDialog.open() }
+            onTriggered: { root.clearHighlight(); filesDialog.open(); Analys.insertFuncEvent(Analys.ec_impt, Analys.ea_impt_file) }
         }
         CBasicMenuItem {
             text: qsTr("Import a Media Fold")
-            onTriggered: { root.clearHighlight(); folderDialog.open() }
+            onTriggered: { root.clearHighlight(); folderDialog.open(); Analys.insertFuncEvent(Analys.ec_impt, Analys.ea_impt_fold) }
         }
         CBasicMenuItem {
             objectName: "importFromDevice"
             text: qsTr("Import from device")
-            onTriggered: { root.clearHighlight(); root.sigImportFromDevice(); CImportSignal.sigImportFromDevice() }
+            onTriggered: { root.clearHighlight(); root.sigImportFromDevice(); CImportSignal.sigImportFromDevice(); Analys.insertFuncEvent(Analys.ec_impt, Analys.ea_impt_device) }
         }
     }
 

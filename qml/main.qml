@@ -96,6 +96,9 @@ Window {
         onMin: mainWindow.minimize()
         onClose: mainWindow.close()
         onSigChangeSize: mainWindow.toggleMaximized()
+        onSigAbout: dialogManager.showAboutDialog()
+        onSigReplace: dialogManager.checkUpdate()
+        onSigSet: dialogManager.showSetDialog()
 
         // Under the buttons: dragging moves the window, a double click
         // maximises or restores it.

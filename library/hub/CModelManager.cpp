@@ -110,6 +110,7 @@ void CModelManager::loadViewData(const QModelIndex& requested)
     const CNaviTreeItem* item = m_naviModel->itemFromIndex(index);
     if (!item || !item->getData())
         return;
+    countNavigation(index);
     m_shownNode = index;
     const QList<SImageModelData*>& photos = item->getData()->images;
     m_previewModel->setSource(photos);

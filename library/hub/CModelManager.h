@@ -173,4 +173,8 @@ private:
     QString m_startPic;
     QString m_endPic;
     int m_animalIndex = 0;
+
+    // Usage events (CModelManagerUsage.cpp).
+    void countNavigation(const QModelIndex& index) const;
+    void countClassify(bool dealInBackground) const;
 };
