@@ -1,6 +1,11 @@
 #pragma once
 
+#include "records/SClipRect.h"
+#include "records/SColorSetting.h"
+
 #include <QString>
+
+#include <memory>
 
 struct SImageInfo;
 
@@ -18,4 +23,7 @@ struct SImageModelData
     QString lastFile;     // last edited picture
     SImageInfo* info = nullptr; // set by import, never changed
     int animalIndex = 0;  // slide transition
+    // The item owns its saved crop and colours; replacing one frees the old.
+    std::unique_ptr<SClipRect> clip;
+    std::unique_ptr<SColorSetting> color;
 };
