@@ -36,6 +36,7 @@ CModelManager::CModelManager(QObject* parent)
 {
     initNaviRoots();
     initCollections();
+    initEditor();
 }
 
 CModelManager::~CModelManager()
@@ -64,6 +65,7 @@ void CModelManager::registerQml(QQmlEngine* engine)
     qmlRegisterUncreatableType<CFilterModel>("com.olmiro.model", 1, 0, "FilterModel", reason);
     qmlRegisterUncreatableType<CModelManager>("com.olmiro.model", 1, 0, "ModelManager", reason);
     engine->rootContext()->setContextProperty(QStringLiteral("ModelMgr"), this);
+    registerEditorQml(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("FaceModel"), m_faceProcess->faceModel());
 }
 
@@ -145,8 +147,10 @@ void CModelManager::showPhoto(int index)
             m_previewModel->setData(m_previewModel->index(row), false, CPreviewDataModel::SelectedRole);
     if (!current->selected)
         m_previewModel->setData(m_previewModel->index(m_imgDataIndex), true, CPreviewDataModel::SelectedRole);
+    clearFaceData();
     if (isView("Edit"))
         m_previewModel->getExifInfo();
+    loadEditorPhoto(current);
 }
 
 CNaviTreeItem* CModelManager::shownItem() const
