@@ -174,4 +174,16 @@ Item {
                 root.showImportFaildDialog(failed)
         }
     }
+
+    // The crop dialog is made anew each time, over the whole uncropped picture.
+    property var clipDialog: null
+    function showClipDialog() {
+        if (clipDialog)
+            clipDialog.destroy()
+        clipDialog = create("CClipDialog.qml")
+        if (!clipDialog)
+            return
+        clipDialog.source = ImgProvider.original()
+        showCenter(clipDialog)
+    }
 }
