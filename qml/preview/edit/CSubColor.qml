@@ -21,6 +21,7 @@ Flickable {
     property int chip: 0
     property bool hslEnabled: true
     property var bands: []
+    property var followers: []
 
     function show(url) { ModelMgr.imgMem = url }
     function whiteBalance() {
@@ -66,9 +67,18 @@ Flickable {
             ImgColor["hue" + k + "Changed"].connect(follow)
             ImgColor["hsl" + k + "SaturationChanged"].connect(follow)
             ImgColor["luminance" + k + "Changed"].connect(follow)
+            followers.push(follow)
         }
         bands = list
         chooseChip(0)
+    }
+    // The colour editor outlives the panel: let go of it when the tab changes.
+    Component.onDestruction: {
+        for (var k = 1; k <= followers.length; ++k) {
+            ImgColor["hue" + k + "Changed"].disconnect(followers[k - 1])
+            ImgColor["hsl" + k + "SaturationChanged"].disconnect(followers[k - 1])
+            ImgColor["luminance" + k + "Changed"].disconnect(followers[k - 1])
+        }
     }
 
     Connections {
