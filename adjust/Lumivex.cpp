@@ -57,14 +57,17 @@ cv::Mat asBgr(const cv::Mat& mat)
     return bgr;
 }
 
-bool allZero(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return v == 0.0f; });
-}
-
+// A slider value as -1..1; anything that is not a number counts as 0.
 float unit(float sliderValue)
 {
+    if (!std::isfinite(sliderValue))
+        return 0.0f;
     return std::clamp(sliderValue / 100.0f, -1.0f, 1.0f);
+}
+
+bool allZero(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return unit(v) == 0.0f; });
 }
 
 // Hue centres of bands 1 to 8 in degrees, as the editor's colour chips show them.
@@ -146,7 +149,7 @@ QPixmap Lumivex::cvMat2QPixmap(cv::Mat mat)
 cv::Mat Lumivex::WhiteBalance(cv::Mat mat, double temperature, double tint)
 {
     mat = asBgr(mat);
-    if (mat.empty() || (temperature == 0.0 && tint == 0.0))
+    if (mat.empty() || allZero({float(temperature), float(tint)}))
         return mat;
     const float t = unit(float(temperature));
     const float g = unit(float(tint));
@@ -323,9 +326,9 @@ cv::Mat Lumivex::Vignette(cv::Mat mat, float amount, float size, float roundness
     const float a = unit(amount);
     const float e = unit(exposure);
     const float hl = unit(highlight);
-    const float round = std::clamp(roundness / 100.0f, 0.0f, 1.0f);
-    const float radius = 0.55f + 0.75f * std::clamp(size / 100.0f, 0.0f, 1.0f);
-    const float width = 0.25f + 0.9f * std::clamp(feather / 100.0f, 0.0f, 1.0f);
+    const float round = std::max(0.0f, unit(roundness));
+    const float radius = 0.55f + 0.75f * std::max(0.0f, unit(size));
+    const float width = 0.25f + 0.9f * std::max(0.0f, unit(feather));
     const float cx = mat.cols / 2.0f, cy = mat.rows / 2.0f;
     const float shortSide = std::min(cx, cy);
     // Round 0 follows the frame's shape; round 1 is a circle.

@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -88,6 +89,8 @@ private slots:
         for (int band = 0; band <= 8; ++band)
             QTest::newRow(qPrintable(QStringLiteral("HSL band %1").arg(band)))
                 << Adjust([band](Lumivex& l, const cv::Mat& m, float) { return l.HSL(m, band, 0, 0, 0); });
+        QTest::newRow("not a number counts as 0") << Adjust([](Lumivex& l, const cv::Mat& m, float) {
+            return l.Color(m, std::numeric_limits<float>::quiet_NaN(), 0, 0, std::numeric_limits<float>::infinity(), 0); });
         // Size, roundness and feather shape the vignette but do nothing on their own.
         QTest::newRow("Vignette") << Adjust([](Lumivex& l, const cv::Mat& m, float) { return l.Vignette(m, 0, 40, 60, 80, 0, 30); });
     }

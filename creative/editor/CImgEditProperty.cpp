@@ -33,7 +33,7 @@ void CImgEditProperty::setRotate(int degrees)
 
 void CImgEditProperty::setZoom(float value)
 {
-    if (value < kMinZoom || value > kMaxZoom || fuzzyEqual(value, m_zoom))
+    if (!(value >= kMinZoom && value <= kMaxZoom) || fuzzyEqual(value, m_zoom))
         return;
     m_zoom = value;
     emit zoomChanged();

@@ -8,6 +8,8 @@
 #include <QMutexLocker>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLong = 1280;
@@ -50,7 +52,13 @@ QImage CImgEditProvider::cut(const QImage& picture, int w, int h, int clipX, int
         return QImage();
     const float fx = float(picture.width()) / float(w);
     const float fy = float(picture.height()) / float(h);
-    const QRect rect(int(clipX * fx), int(clipY * fy), int(clipW * fx), int(clipH * fy));
+    // Products are kept to the picture before they become ints, so a record
+    // from elsewhere can never overflow.
+    auto scaled = [](int value, float factor, int limit) {
+        return int(std::clamp(double(value) * double(factor), -double(limit), double(limit)));
+    };
+    const QRect rect(scaled(clipX, fx, picture.width()), scaled(clipY, fy, picture.height()),
+                     scaled(clipW, fx, picture.width()), scaled(clipH, fy, picture.height()));
     // A rectangle reaching past the picture keeps only what lies on it.
     return picture.copy(rect.intersected(picture.rect()));
 }
