@@ -2,10 +2,10 @@
 
 #include "records/SClipRect.h"
 
-#include <QList>
-#include <QModelIndex>
 #include <QHash>
 #include <QImage>
+#include <QList>
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
