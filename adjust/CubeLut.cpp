@@ -96,21 +96,20 @@ bool LumivexLut::read(const QString& file, QString* error)
 
 cv::Mat LumivexLut::apply(const cv::Mat& bgr) const
 {
-    // Per channel, each 8-bit value maps to a cell index and a fraction once.
-    struct Axis { int lo; int hi; float t; };
+    // Per channel, each 8-bit value maps once to the offsets of its two grid
+    // planes and the fraction between them, so a pixel costs loads and lerps only.
+    struct Axis { size_t lo; size_t hi; float t; };
     std::array<std::array<Axis, 256>, 3> axes; // r, g, b
+    const size_t stride[3] = {3, size_t(size) * 3, size_t(size) * size * 3};
     for (int c = 0; c < 3; ++c) {
         for (int v = 0; v < 256; ++v) {
             const float x = (v / 255.0f - domainMin[c]) / (domainMax[c] - domainMin[c]);
             const float pos = std::clamp(x, 0.0f, 1.0f) * (size - 1);
             const int lo = std::min(int(pos), size - 2);
-            axes[c][v] = {lo, lo + 1, pos - lo};
+            axes[c][v] = {lo * stride[c], (lo + 1) * stride[c], pos - lo};
         }
     }
-    const size_t strideG = size_t(size);
-    const size_t strideB = size_t(size) * size;
-    auto at = [&](int r, int g, int b) { return &rgb[(r + g * strideG + b * strideB) * 3]; };
-
+    const float* table = rgb.data();
     cv::Mat out(bgr.size(), CV_8UC3);
     for (int y = 0; y < bgr.rows; ++y) {
         const uchar* src = bgr.ptr<uchar>(y);
@@ -119,20 +118,16 @@ cv::Mat LumivexLut::apply(const cv::Mat& bgr) const
             const Axis& ar = axes[0][src[2]];
             const Axis& ag = axes[1][src[1]];
             const Axis& ab = axes[2][src[0]];
+            const float* c00 = table + ag.lo + ab.lo;
+            const float* c10 = table + ag.hi + ab.lo;
+            const float* c01 = table + ag.lo + ab.hi;
+            const float* c11 = table + ag.hi + ab.hi;
             float result[3];
-            const float* c000 = at(ar.lo, ag.lo, ab.lo);
-            const float* c100 = at(ar.hi, ag.lo, ab.lo);
-            const float* c010 = at(ar.lo, ag.hi, ab.lo);
-            const float* c110 = at(ar.hi, ag.hi, ab.lo);
-            const float* c001 = at(ar.lo, ag.lo, ab.hi);
-            const float* c101 = at(ar.hi, ag.lo, ab.hi);
-            const float* c011 = at(ar.lo, ag.hi, ab.hi);
-            const float* c111 = at(ar.hi, ag.hi, ab.hi);
             for (int c = 0; c < 3; ++c) {
-                const float x00 = c000[c] + (c100[c] - c000[c]) * ar.t;
-                const float x10 = c010[c] + (c110[c] - c010[c]) * ar.t;
-                const float x01 = c001[c] + (c101[c] - c001[c]) * ar.t;
-                const float x11 = c011[c] + (c111[c] - c011[c]) * ar.t;
+                const float x00 = c00[ar.lo + c] + (c00[ar.hi + c] - c00[ar.lo + c]) * ar.t;
+                const float x10 = c10[ar.lo + c] + (c10[ar.hi + c] - c10[ar.lo + c]) * ar.t;
+                const float x01 = c01[ar.lo + c] + (c01[ar.hi + c] - c01[ar.lo + c]) * ar.t;
+                const float x11 = c11[ar.lo + c] + (c11[ar.hi + c] - c11[ar.lo + c]) * ar.t;
                 const float y0 = x00 + (x10 - x00) * ag.t;
                 const float y1 = x01 + (x11 - x01) * ag.t;
                 result[c] = y0 + (y1 - y0) * ab.t;
