@@ -122,6 +122,23 @@ Rectangle {
                 source: "qrc:///res/loading.gif"
             }
         }
+        CBasicImageTextButton {
+            objectName: "editButton"
+            title: "Edit"
+            selected: root.selectItemName
+            enabled: root.btnEnable
+            img_source_nomal: "qrc:///res/toolbar/icon_edit.png"
+            img_source_over: "qrc:///res/toolbar/icon_edit_over.png"
+            img_source_selected: "qrc:///res/toolbar/icon_edit_press.png"
+            img_source_disable: "qrc:///res/toolbar/icon_edit_disable.png"
+            onClicked: {
+                if (GlobalValue.currentView === "Edit")
+                    return
+                CForwardSignal.sigShowEdit()
+                GlobalValue.currentView = "Edit"
+                root.selectItemName = "Edit"
+            }
+        }
     }
 
     Menu {

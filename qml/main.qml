@@ -233,6 +233,12 @@ Window {
         }
         function onSigShowPropertiesDoalog(file) { dialogManager.showPropertiesDoalog(file) }
         function onSigShowDialogMessageBox(title, message) { dialogManager.showDialogMessageBox(title, message) }
+        function onSigShowEdit() {
+            toolBar.selectItemName = "Edit"
+            previewArea.showEditView()
+            CForwardSignal.sigGoodRatio()
+        }
+        function onSigShowClipArea() { dialogManager.showClipDialog() }
     }
     Connections {
         target: CImportSignal

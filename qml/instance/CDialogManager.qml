@@ -211,4 +211,16 @@ Item {
         function onSigNewVersion() { root.showReplaceDialog(2) }
         function onSigNoNewVersion() { root.showReplaceDialog(1) }
     }
+
+    // The crop dialog is made anew each time, over the whole uncropped picture.
+    property var clipDialog: null
+    function showClipDialog() {
+        if (clipDialog)
+            clipDialog.destroy()
+        clipDialog = create("CClipDialog.qml")
+        if (!clipDialog)
+            return
+        clipDialog.source = ImgProvider.original()
+        showCenter(clipDialog)
+    }
 }
