@@ -286,8 +286,8 @@ Result Harnwick::LastListingResult() const
 {
     std::lock_guard<std::mutex> guard(d->mutex);
     if (d->listing)
-        return d->listing->isRunning() ? Result{false, QStringLiteral("The listing is running")}
-                                       : d->listing->result();
+        return d->listing->hasEnded() ? d->listing->result()
+                                      : Result{false, QStringLiteral("The listing is running")};
     return d->lastResult;
 }
 

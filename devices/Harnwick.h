@@ -74,7 +74,8 @@ public:
     // delivered); from inside the callback it only asks.
     void CancelListing();
     bool IsListing() const;
-    // The outcome of the last listing once it has ended (ok false while running).
+    // The outcome of the last listing once it has ended (ok false while
+    // running); known already when FileInfoEnd is delivered.
     Result LastListingResult() const;
     // Folders offered as devices besides the environment variable's.
     void SetFolderDevices(const QStringList& folders);

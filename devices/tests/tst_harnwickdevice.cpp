@@ -38,6 +38,7 @@ struct Collector
     QString thumbnailFolder;
     int thumbnailsOk = 0;
     bool cancelInCallback = false;
+    Result askedAtEnd; // LastListingResult asked from inside FileInfoEnd
 
     static void callBack(void* context, QList<LFileInfo> infos, int status)
     {
@@ -52,6 +53,8 @@ struct Collector
         }
         if (status == FileInfoStart && self->cancelInCallback && self->device)
             self->device->CancelListing();
+        if (status == FileInfoEnd && self->device)
+            self->askedAtEnd = self->device->LastListingResult();
         std::lock_guard<std::mutex> guard(self->mutex);
         self->statuses.append(status);
         if (status == FileInfoBatch) {
@@ -186,6 +189,7 @@ void TestHarnwickDevice::listingDeliversEverythingInOrder()
     Harnwick h;
     QVERIFY(selectFixture(h));
     Collector c;
+    c.device = &h;
     h.SetCallBack(&Collector::callBack, &c);
     const Result r = h.GetAllFileInfosAsyc();
     QVERIFY2(r.ok, qPrintable(r.message));
@@ -193,6 +197,8 @@ void TestHarnwickDevice::listingDeliversEverythingInOrder()
     h.CancelListing(); // joins the ended thread
     QVERIFY(!h.IsListing());
     QVERIFY(h.LastListingResult().ok);
+    // The outcome is already final when the end is delivered.
+    QVERIFY2(c.askedAtEnd.ok, qPrintable(c.askedAtEnd.message));
 
     std::lock_guard<std::mutex> guard(c.mutex);
     QVERIFY(c.statuses.size() >= 3);
