@@ -119,6 +119,9 @@ private slots:
     void cancelFromInsideTheCallback();
     void destructionJoinsTheListing();
     void copiesShareTheDevice();
+    void noDeviceLeavesTheCountAlone();
+    void callBackSetOnAnyInstanceServesTheOthers();
+    void savePathAndDeviceInfosAreFields();
 
 private:
     // Selects the fixture's folder device on h.
@@ -167,6 +170,59 @@ void TestHarnwickDevice::listsFolderDevices()
         QVERIFY(!d.port.contains("nonexistent"));
     }
     QCOMPARE(folderDevices, 2);
+}
+
+void TestHarnwickDevice::noDeviceLeavesTheCountAlone()
+{
+    const QByteArray folders = qgetenv("BREVANTA_DEVICE_FOLDERS");
+    qunsetenv("BREVANTA_DEVICE_FOLDERS");
+    Harnwick h;
+    int count = -7;
+    const QList<LDeviceInfo> devices = h.GetDeviceInfos(count);
+    qputenv("BREVANTA_DEVICE_FOLDERS", folders);
+    if (!devices.isEmpty())
+        QSKIP("a camera is attached to this machine");
+    QCOMPARE(count, -7);
+}
+
+// One registration serves every instance that set none of its own; it goes
+// with the instance that made it.
+void TestHarnwickDevice::callBackSetOnAnyInstanceServesTheOthers()
+{
+    Collector c;
+    Harnwick lister;
+    {
+        Harnwick registrar;
+        registrar.SetCallBack(&Collector::callBack, &c);
+        QVERIFY(selectFixture(lister));
+        QVERIFY(lister.GetAllFileInfosAsyc().ok);
+        QVERIFY(c.waitForEnd());
+        lister.CancelListing();
+    }
+    QVERIFY(lister.LastListingResult().ok);
+    {
+        std::lock_guard<std::mutex> guard(c.mutex);
+        QCOMPARE(c.statuses.first(), int(FileInfoStart));
+        c.statuses.clear();
+    }
+    // The registrar is gone: a listing now reports to nobody.
+    QVERIFY(lister.GetAllFileInfosAsyc().ok);
+    lister.CancelListing();
+    std::lock_guard<std::mutex> guard(c.mutex);
+    QVERIFY(c.statuses.isEmpty());
+}
+
+void TestHarnwickDevice::savePathAndDeviceInfosAreFields()
+{
+    Harnwick h;
+    QVERIFY(h.SetFileSavePath("/somewhere").ok);
+    QCOMPARE(h.savePath, QString("/somewhere"));
+    int count = 0;
+    const QList<LDeviceInfo> devices = h.GetDeviceInfos(count);
+    QCOMPARE(h.deviceInfos.size(), devices.size());
+    const Harnwick copy(h);
+    QCOMPARE(copy.savePath, QString("/somewhere"));
+    QCOMPARE(copy.deviceInfos.size(), devices.size());
 }
 
 void TestHarnwickDevice::badIndexLeavesNoDevice()
