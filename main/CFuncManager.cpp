@@ -97,11 +97,13 @@ void CFuncManager::addFiles(const QList<QUrl>& files)
 
 QStringList CFuncManager::drivers() const
 {
-    return CScan::driveRoots();
+    return CScan::scanAllPlaces();
 }
 
 QString CFuncManager::driveLabel(const QString& root) const
 {
+    if (QDir::cleanPath(root) == QDir::cleanPath(QDir::homePath()))
+        return QStringLiteral("%1 ( %2 )").arg(tr("Home"), root);
     QString name = QStorageInfo(root).name();
     if (name.isEmpty()) {
         const QString trimmed = root.size() > 1 && root.endsWith(QLatin1Char('/')) ? root.chopped(1) : root;

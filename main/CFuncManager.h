@@ -36,6 +36,7 @@ public:
     // A folder (a path or a file URL), or every drive when path is empty.
     Q_INVOKABLE void scan(const QString& path = QString());
     Q_INVOKABLE void addFiles(const QList<QUrl>& files);
+    // The places "Scan All" walks: the home folder and the user volumes.
     Q_INVOKABLE QStringList drivers() const;
     // The scan menu's text for a drive root: its volume name and mount point.
     Q_INVOKABLE QString driveLabel(const QString& root) const;

@@ -186,5 +186,11 @@ Rectangle {
             text: qsTr("Scan All")
             onTriggered: root.scanPath("")
         }
+        // What "Scan All" covers, so nobody expects it to walk the system.
+        CBasicMenuItem {
+            objectName: "scanAllHint"
+            text: qsTr("(the places above; system folders are left out)")
+            enabled: false
+        }
     }
 }
