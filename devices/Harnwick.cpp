@@ -62,6 +62,22 @@ QList<LDeviceInfo> records(const QList<HarnwickGPhoto::Found>& found)
     return list;
 }
 
+// The callback last set on any instance: a listing on an instance that set
+// none of its own reports there, as callers of a single process-wide
+// registration expect.
+struct ModuleCallBack
+{
+    std::mutex mutex;
+    FileInfoCallBack callBack = nullptr;
+    void* context = nullptr;
+};
+
+ModuleCallBack& moduleCallBack()
+{
+    static ModuleCallBack registration;
+    return registration;
+}
+
 } // namespace
 
 struct Harnwick::State
@@ -121,7 +137,9 @@ Harnwick::Harnwick()
 }
 
 Harnwick::Harnwick(const Harnwick& other)
-    : d(std::make_unique<State>())
+    : savePath(other.savePath)
+    , deviceInfos(other.deviceInfos)
+    , d(std::make_unique<State>())
 {
     std::lock_guard<std::mutex> guard(other.d->mutex);
     d->savePath = other.d->savePath;
@@ -138,6 +156,8 @@ Harnwick& Harnwick::operator=(const Harnwick& other)
         return *this;
     Harnwick copy(other);
     d->stopListing();
+    savePath = copy.savePath;
+    deviceInfos = copy.deviceInfos;
     std::lock_guard<std::mutex> guard(d->mutex);
     d->savePath = copy.d->savePath;
     d->deviceInfos = copy.d->deviceInfos;
@@ -151,6 +171,14 @@ Harnwick& Harnwick::operator=(const Harnwick& other)
 Harnwick::~Harnwick()
 {
     d->stopListing();
+    // The process-wide registration goes with the instance that made it, so
+    // no later listing reports to a context that is gone.
+    ModuleCallBack& module = moduleCallBack();
+    std::lock_guard<std::mutex> guard(module.mutex);
+    if (d->callBack && module.callBack == d->callBack && module.context == d->callBackContext) {
+        module.callBack = nullptr;
+        module.context = nullptr;
+    }
 }
 
 QList<LDeviceInfo> Harnwick::GetDeviceInfos(int& count)
@@ -172,9 +200,12 @@ QList<LDeviceInfo> Harnwick::GetDeviceInfos(int& count)
             qWarning() << "Harnwick:" << info.name << error;
     }
     qInfo().noquote() << "Harnwick:" << list.size() << "device(s) found";
-    count = list.size();
+    // No device: count stays as the caller left it.
+    if (!list.isEmpty())
+        count = list.size();
     std::lock_guard<std::mutex> guard(d->mutex);
     d->deviceInfos = list;
+    deviceInfos = list;
     return list;
 }
 
@@ -210,6 +241,12 @@ Result Harnwick::SelectDevice(int index)
 
 void Harnwick::SetCallBack(FileInfoCallBack callBack, void* context)
 {
+    {
+        ModuleCallBack& module = moduleCallBack();
+        std::lock_guard<std::mutex> guard(module.mutex);
+        module.callBack = callBack;
+        module.context = context;
+    }
     std::lock_guard<std::mutex> guard(d->mutex);
     d->callBack = callBack;
     d->callBackContext = context;
@@ -232,7 +269,15 @@ Result Harnwick::GetAllFileInfosAsyc()
         // Another thread started one meanwhile: stop that one too.
         if (d->listing)
             continue;
-        auto listing = std::make_unique<HarnwickListing>(d->device, d->callBack, d->callBackContext);
+        FileInfoCallBack callBack = d->callBack;
+        void* context = d->callBackContext;
+        if (!callBack) {
+            ModuleCallBack& module = moduleCallBack();
+            std::lock_guard<std::mutex> moduleGuard(module.mutex);
+            callBack = module.callBack;
+            context = module.context;
+        }
+        auto listing = std::make_unique<HarnwickListing>(d->device, callBack, context);
         QString error;
         if (!listing->start(&error))
             return {false, error};
@@ -268,6 +313,7 @@ Result Harnwick::SetFileSavePath(QString path)
 {
     std::lock_guard<std::mutex> guard(d->mutex);
     d->savePath = path;
+    savePath = path;
     return {true, QString()};
 }
 
@@ -286,8 +332,8 @@ Result Harnwick::LastListingResult() const
 {
     std::lock_guard<std::mutex> guard(d->mutex);
     if (d->listing)
-        return d->listing->isRunning() ? Result{false, QStringLiteral("The listing is running")}
-                                       : d->listing->result();
+        return d->listing->hasEnded() ? d->listing->result()
+                                      : Result{false, QStringLiteral("The listing is running")};
     return d->lastResult;
 }
 

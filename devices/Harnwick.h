@@ -58,9 +58,12 @@ public:
     // Autodetected devices, then one per folder of the environment variable
     // BREVANTA_DEVICE_FOLDERS (':'-separated) and of SetFolderDevices.
     // Each device is opened briefly to learn canBulk; none stays open.
+    // count gets the number listed; with no device it is left untouched.
     QList<LDeviceInfo> GetDeviceInfos(int& count);
     // Opens the device of that index in the last list GetDeviceInfos returned.
     Result SelectDevice(int index);
+    // The callback of this instance's listings. It also becomes the
+    // process-wide one, which a listing uses on an instance that set none.
     void SetCallBack(FileInfoCallBack callBack, void* context);
     // Starts the listing of the selected device; a listing already running is
     // stopped first. When the answer is ok, FileInfoEnd always follows.
@@ -74,10 +77,17 @@ public:
     // delivered); from inside the callback it only asks.
     void CancelListing();
     bool IsListing() const;
-    // The outcome of the last listing once it has ended (ok false while running).
+    // The outcome of the last listing once it has ended (ok false while
+    // running); known already when FileInfoEnd is delivered.
     Result LastListingResult() const;
     // Folders offered as devices besides the environment variable's.
     void SetFolderDevices(const QStringList& folders);
+
+    // Stored by SetFileSavePath; no operation reads it. Carried by copies.
+    QString savePath;
+    // The list the last GetDeviceInfos on this instance returned, as the
+    // caller's copy (SelectDevice keeps to its own). Carried by copies.
+    QList<LDeviceInfo> deviceInfos;
 
 private:
     struct State;

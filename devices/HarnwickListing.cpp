@@ -22,6 +22,7 @@ struct HarnwickListing::Shared
     std::atomic_bool running{false};
     mutable std::mutex mutex;
     Result result;
+    bool ended = false; // the outcome is final; set before FileInfoEnd goes out
     QList<LFileInfo> batch;
 
     ~Shared()
@@ -109,7 +110,10 @@ struct HarnwickListing::Shared
         {
             std::lock_guard<std::mutex> guard(mutex);
             result = outcome;
+            ended = true;
         }
+        // The outcome is known before the end is announced, so the callback
+        // may ask for it from inside FileInfoEnd.
         deliver({}, FileInfoEnd);
         running = false;
     }
@@ -190,6 +194,12 @@ bool HarnwickListing::isRunning() const
 bool HarnwickListing::onListingThread() const
 {
     return m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
+}
+
+bool HarnwickListing::hasEnded() const
+{
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    return m_shared->ended;
 }
 
 Result HarnwickListing::result() const

@@ -24,6 +24,8 @@ public:
     void stopAndJoin();
     bool isRunning() const;
     bool onListingThread() const;
+    // The walk is over and its outcome final (already true inside FileInfoEnd).
+    bool hasEnded() const;
     // The outcome; ok false while the listing runs.
     Result result() const;
 

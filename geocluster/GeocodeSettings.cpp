@@ -1,5 +1,7 @@
 #include "GeocodeSettings.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -64,6 +66,20 @@ bool isPlainHost(const std::string& host)
     });
 }
 
+// The host without its ":port" ("[::1]:80" gives "::1").
+std::string hostName(const std::string& host)
+{
+    if (!host.empty() && host.front() == '[') {
+        const std::size_t end = host.find(']');
+        return end == std::string::npos ? std::string() : host.substr(1, end - 1);
+    }
+    const std::size_t colon = host.find(':');
+    // More than one colon without brackets: a bare IPv6 address.
+    if (colon != std::string::npos && host.find(':', colon + 1) == std::string::npos)
+        return host.substr(0, colon);
+    return host;
+}
+
 std::string defaultConfigFile()
 {
     std::string base = environment("XDG_CONFIG_HOME");
@@ -105,14 +121,36 @@ void GeocodeSettings::setConfigFile(std::string path)
     configFileOverride() = std::move(path);
 }
 
+bool GeocodeSettings::isLoopbackHost(const std::string& host)
+{
+    std::string name = hostName(host);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (name == "localhost")
+        return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, name.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, name.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 std::string GeocodeSettings::problem() const
 {
-    if (host.empty() || key.empty())
-        return "geocoding service not configured (host or key missing)";
+    if (host.empty() && key.empty())
+        return "geocoding service not configured (host and key missing)";
+    if (host.empty())
+        return "geocoding service not configured (host missing)";
+    if (key.empty())
+        return "geocoding service not configured (key missing)";
     if (scheme != "https" && scheme != "http")
-        return "geocoding scheme must be https or http";
+        return "geocoding scheme \"" + scheme + "\" refused: it must be https or http";
     if (!isPlainHost(host))
         return "geocoding host name is not a plain host name";
+    // Without TLS the access key would travel in clear; only a service on
+    // this machine may be asked so.
+    if (scheme == "http" && !isLoopbackHost(host))
+        return "geocoding over plain http refused for host " + host
+               + ": the access key would travel in clear (http is allowed only to a loopback host)";
     return std::string();
 }
 

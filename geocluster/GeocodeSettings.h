@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SemprillExport.h"
+
 #include <string>
 
 // Where the reverse-geocoding service is and how to reach it. Nothing is
@@ -13,7 +15,7 @@
 // ca_file, connect_timeout_ms, timeout_ms.
 // Environment: BREVANTA_GEOCODE_HOST, BREVANTA_GEOCODE_KEY,
 // BREVANTA_GEOCODE_SCHEME, BREVANTA_GEOCODE_CA_FILE, BREVANTA_GEOCODE_TIMEOUT_MS.
-class GeocodeSettings
+class SEMPRILL_EXPORT GeocodeSettings
 {
 public:
     static GeocodeSettings load();
@@ -21,6 +23,9 @@ public:
 
     // Empty when a request can be made, else why not (never holds the key).
     std::string problem() const;
+
+    // localhost, 127.0.0.0/8 or ::1, with or without a ":port".
+    static bool isLoopbackHost(const std::string& host);
 
     // scheme://host/...&ak=   (the key's value is appended by the caller)
     std::string endpoint() const;

@@ -2,6 +2,7 @@
 
 #include "GeoGrid.h"
 #include "GeoLog.h"
+#include "GeocodeSettings.h"
 #include "getReq.h"
 
 #include <algorithm>
@@ -109,10 +110,11 @@ void alDBSCAN::sortOutResult(std::vector<picsInfo*> photos)
         cluster.positions.push_back(std::unique_ptr<double[]>(new double[2]{points[i].x, points[i].y}));
     }
 
-    const bool canAsk = getReq::isConfigured();
+    const std::string problem = GeocodeSettings::load().problem();
+    const bool canAsk = problem.empty();
     const bool anyPlace = !clusters.empty() && clusters.rbegin()->first != 0;
     if (anyPlace && !canAsk)
-        writeLocationLog("[WARN]--geocoding service not configured (host or key missing); no request made, every place goes to \"other\"");
+        writeLocationLog("[WARN]--" + problem + "; no request made, every place goes to \"other\"");
 
     std::vector<std::unique_ptr<recInfo>> groups;
     for (auto& [number, cluster] : clusters) {

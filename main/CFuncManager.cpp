@@ -1,5 +1,8 @@
 #include "CFuncManager.h"
 
+#include "CNetworkRequest.h"
+
+#include "base/analytics.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/CSetup.h"
@@ -27,6 +30,7 @@ CFuncManager::CFuncManager(QObject* parent)
     , m_imgProcess(new CImgProcess(this))
     , m_modelManager(new CModelManager(this))
     , m_music(new CMusic(this))
+    , m_networkRequest(new CNetworkRequest(this))
     , m_imgProvider(std::make_unique<CImgProvider>())
 {
     // Emitted on the import thread: the filter lists live on the GUI thread.
@@ -60,6 +64,9 @@ void CFuncManager::registerQml(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("ScanDisk"), m_scan);
     context->setContextProperty(QStringLiteral("ImgImport"), m_imgProcess);
     context->setContextProperty(QStringLiteral("Music"), m_music);
+    context->setContextProperty(QStringLiteral("NetWorkRequest"), m_networkRequest);
+    // The first use of the usage counter, which creates it.
+    context->setContextProperty(QStringLiteral("Analys"), analytics::instance());
 
     m_modelManager->registerQml(engine);
 }
@@ -90,11 +97,13 @@ void CFuncManager::addFiles(const QList<QUrl>& files)
 
 QStringList CFuncManager::drivers() const
 {
-    return CScan::driveRoots();
+    return CScan::scanAllPlaces();
 }
 
 QString CFuncManager::driveLabel(const QString& root) const
 {
+    if (QDir::cleanPath(root) == QDir::cleanPath(QDir::homePath()))
+        return QStringLiteral("%1 ( %2 )").arg(tr("Home"), root);
     QString name = QStorageInfo(root).name();
     if (name.isEmpty()) {
         const QString trimmed = root.size() > 1 && root.endsWith(QLatin1Char('/')) ? root.chopped(1) : root;

@@ -14,6 +14,7 @@ class CImgProcess;
 class CImgProvider;
 class CModelManager;
 class CMusic;
+class CNetworkRequest;
 class CScan;
 class QQmlEngine;
 struct SImageInfo;
@@ -35,6 +36,7 @@ public:
     // A folder (a path or a file URL), or every drive when path is empty.
     Q_INVOKABLE void scan(const QString& path = QString());
     Q_INVOKABLE void addFiles(const QList<QUrl>& files);
+    // The places "Scan All" walks: the home folder and the user volumes.
     Q_INVOKABLE QStringList drivers() const;
     // The scan menu's text for a drive root: its volume name and mount point.
     Q_INVOKABLE QString driveLabel(const QString& root) const;
@@ -50,6 +52,7 @@ public:
     CImgProcess* importer() const { return m_imgProcess; }
     CModelManager* modelManager() const { return m_modelManager; }
     CMusic* music() const { return m_music; }
+    CNetworkRequest* networkRequest() const { return m_networkRequest; }
     // Every photo item imported so far, in import order; the navigation
     // nodes and models hold them by pointer.
     QList<SImageModelData*> items() const;
@@ -67,6 +70,7 @@ private:
     CImgProcess* m_imgProcess = nullptr;
     CModelManager* m_modelManager = nullptr;
     CMusic* m_music = nullptr;
+    CNetworkRequest* m_networkRequest = nullptr; // child: update check and web links
     std::unique_ptr<CImgProvider> m_imgProvider; // handed to the engine by registerQml
     // Declared before the items, so the items (which point into the records)
     // go first; both go before the children are destroyed.

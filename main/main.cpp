@@ -1,10 +1,14 @@
+#include "base/analytics.h"
 #include "base/CAppSettings.h"
 #include "CCompositionRoot.h"
 #include "CQuitOnSignal.h"
 
+#include "CCrashHandler.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -56,11 +60,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CCompositionRoot::setApplicationIdentity();
 
-    // The crash folder is made even while no handler writes into it, so the
-    // folder layout is the same from the first run on.
+    // Dumps only, nothing uploaded. No folder, no handler: the program runs on.
     const QString crashFolder = CAppSettings::configPath() + "/crash/";
     if (!QDir(crashFolder).exists())
         QDir().mkpath(crashFolder);
+    if (QFileInfo(crashFolder).isDir())
+        installCrashHandler(crashFolder);
 
     CQuitOnSignal quitOnSignal;
     CCompositionRoot backEnd;
@@ -91,5 +96,7 @@ int main(int argc, char** argv)
 
     // Edited pictures never outlive the run.
     QDir(CAppSettings::configPath() + "/tmp/").removeRecursively();
+    // The usage counts, while the back end still exists; each batch is bounded.
+    analytics::instance()->flush();
     return code;
 }

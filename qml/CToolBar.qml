@@ -93,6 +93,7 @@ Rectangle {
                 GlobalValue.currentView = "View"
                 root.selectItemName = "View"
                 CForwardSignal.sigShowView()
+                Analys.insertFuncEvent(Analys.ec_icon, Analys.ea_icon_hit)
             }
         }
         CBasicImageTextButton {
@@ -105,7 +106,10 @@ Rectangle {
             img_source_over: "qrc:///res/toolbar/icon_similar_over.png"
             img_source_selected: "qrc:///res/toolbar/icon_similar_press.png"
             img_source_disable: "qrc:///res/toolbar/icon_similar_disable.png"
-            onClicked: root.sigClassify()
+            onClicked: {
+                root.sigClassify()
+                Analys.insertFuncEvent(Analys.ec_classify, Analys.ea_classify_hit)
+            }
             // Busy while Auto Sort runs, also in the background.
             AnimatedImage {
                 objectName: "classifyBusy"
@@ -118,6 +122,23 @@ Rectangle {
                 source: "qrc:///res/loading.gif"
             }
         }
+        CBasicImageTextButton {
+            objectName: "editButton"
+            title: "Edit"
+            selected: root.selectItemName
+            enabled: root.btnEnable
+            img_source_nomal: "qrc:///res/toolbar/icon_edit.png"
+            img_source_over: "qrc:///res/toolbar/icon_edit_over.png"
+            img_source_selected: "qrc:///res/toolbar/icon_edit_press.png"
+            img_source_disable: "qrc:///res/toolbar/icon_edit_disable.png"
+            onClicked: {
+                if (GlobalValue.currentView === "Edit")
+                    return
+                CForwardSignal.sigShowEdit()
+                GlobalValue.currentView = "Edit"
+                root.selectItemName = "Edit"
+            }
+        }
     }
 
     Menu {
@@ -127,16 +148,16 @@ Rectangle {
         background: CBasicMenuBackground {}
         CBasicMenuItem {
             text: qsTr("Import Media Files")
-            onTriggered: { root.clearHighlight(); filesDialog.open() }
+            onTriggered: { root.clearHighlight(); filesDialog.open(); Analys.insertFuncEvent(Analys.ec_impt, Analys.ea_impt_file) }
         }
         CBasicMenuItem {
             text: qsTr("Import a Media Fold")
-            onTriggered: { root.clearHighlight(); folderDialog.open() }
+            onTriggered: { root.clearHighlight(); folderDialog.open(); Analys.insertFuncEvent(Analys.ec_impt, Analys.ea_impt_fold) }
         }
         CBasicMenuItem {
             objectName: "importFromDevice"
             text: qsTr("Import from device")
-            onTriggered: { root.clearHighlight(); root.sigImportFromDevice(); CImportSignal.sigImportFromDevice() }
+            onTriggered: { root.clearHighlight(); root.sigImportFromDevice(); CImportSignal.sigImportFromDevice(); Analys.insertFuncEvent(Analys.ec_impt, Analys.ea_impt_device) }
         }
     }
 
@@ -164,6 +185,12 @@ Rectangle {
             objectName: "scanAll"
             text: qsTr("Scan All")
             onTriggered: root.scanPath("")
+        }
+        // What "Scan All" covers, so nobody expects it to walk the system.
+        CBasicMenuItem {
+            objectName: "scanAllHint"
+            text: qsTr("(the places above; system folders are left out)")
+            enabled: false
         }
     }
 }

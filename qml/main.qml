@@ -96,6 +96,9 @@ Window {
         onMin: mainWindow.minimize()
         onClose: mainWindow.close()
         onSigChangeSize: mainWindow.toggleMaximized()
+        onSigAbout: dialogManager.showAboutDialog()
+        onSigReplace: dialogManager.checkUpdate()
+        onSigSet: dialogManager.showSetDialog()
 
         // Under the buttons: dragging moves the window, a double click
         // maximises or restores it.
@@ -230,6 +233,12 @@ Window {
         }
         function onSigShowPropertiesDoalog(file) { dialogManager.showPropertiesDoalog(file) }
         function onSigShowDialogMessageBox(title, message) { dialogManager.showDialogMessageBox(title, message) }
+        function onSigShowEdit() {
+            toolBar.selectItemName = "Edit"
+            previewArea.showEditView()
+            CForwardSignal.sigGoodRatio()
+        }
+        function onSigShowClipArea() { dialogManager.showClipDialog() }
     }
     Connections {
         target: CImportSignal

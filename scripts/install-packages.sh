@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs, with apt, the packages of scripts/packages.txt that are not installed yet.
+# Installs, with apt, the packages of a list that are not installed yet.
+#   scripts/install-packages.sh [list]   (default: scripts/packages.txt)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | sed 's/\s*$//' | grep -v '^$')
+list=${1:-"$here/packages.txt"}
+mapfile -t wanted < <(grep -v '^\s*#' "$list" | sed 's/\s*$//' | grep -v '^$')
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

@@ -1,7 +1,9 @@
-// Face clustering speed: Dravolin clusters the fixture photos repeated to 200
-// photos; then a plain single-threaded dlib loop (detect, landmarks, chip,
-// descriptor; BLAS at one thread) runs over the same photos. Prints both
-// rates and, last, "facecluster: F faces/s, R x single-thread dlib".
+// Face clustering speed: Dravolin clusters the fixture photos repeated until
+// they hold at least 1,000 faces (a parallel phase of seconds, long enough
+// for a stable figure); then a plain single-threaded dlib loop (detect,
+// landmarks, chip, descriptor; BLAS at one thread) runs over the same photos.
+// Each side counts its best of three runs. Prints both rates and, last,
+// "facecluster: F faces/s, R x single-thread dlib".
 
 #include "FaceRecognitionNet.h"
 #include "alPhotoClusteringCPU.h"
@@ -20,6 +22,9 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr size_t kMinimumFaces = 1000;
+constexpr int kRounds = 3;
 
 const char *fixtures[] = {"grace_hopper_300.jpg",     "faceapi_sample1_face.jpg", "faceapi_sample3_face.jpg",
                           "faceapi_sample4_face.jpg", "faceapi_sample5_face.jpg", "faceapi_sample6_face.jpg",
@@ -81,10 +86,13 @@ int main()
                      BREVANTA_SOURCE_DIR);
         return 1;
     }
+    // Six of the seven fixtures hold one face each.
+    constexpr size_t kFixtures = sizeof fixtures / sizeof *fixtures;
+    constexpr size_t kPhotos = (kMinimumFaces + kFixtures - 2) / (kFixtures - 1) * kFixtures;
     std::vector<std::string> paths;
     std::vector<std::unique_ptr<picsInfo>> records;
     std::vector<picsInfo *> photos;
-    for (size_t i = 0; i < 200; ++i) {
+    for (size_t i = 0; i < kPhotos; ++i) {
         paths.push_back(std::string("facecluster/tests/fixtures/") + fixtures[i % (sizeof fixtures / sizeof *fixtures)]);
         records.push_back(std::make_unique<picsInfo>());
         records.back()->path = paths.back();
@@ -98,23 +106,37 @@ int main()
     clustering.avatarDir = std::string(avatars) + "/";
     if (clustering.faceSimilarity <= 0)
         clustering.faceSimilarity = 0.53;
-    auto start = std::chrono::steady_clock::now();
-    clustering.photoClusteringByFace_v2(clustering, photos);
-    const double libraryTime = seconds(start);
-    const size_t clusters = clustering.getclassifyResults().size();
+    double libraryTime = 0;
+    size_t clusters = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        clustering.photoClusteringByFace_v2(clustering, photos);
+        const double took = seconds(start);
+        clusters = clustering.getclassifyResults().size();
+        std::printf("round %d: Dravolin %.2f s\n", round, took);
+        libraryTime = round == 1 ? took : std::min(libraryTime, took);
+    }
 
     singleThreadedBlas();
-    start = std::chrono::steady_clock::now();
-    const size_t faces = plainDlibLoop(paths);
-    const double plainTime = seconds(start);
+    double plainTime = 0;
+    size_t faces = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        faces = plainDlibLoop(paths);
+        const double took = seconds(start);
+        std::printf("round %d: single-thread dlib loop %.2f s\n", round, took);
+        plainTime = round == 1 ? took : std::min(plainTime, took);
+    }
+    if (faces < kMinimumFaces)
+        std::printf("warning: only %zu faces found, fewer than %zu\n", faces, kMinimumFaces);
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const double libraryRate = faces / libraryTime;
     const double plainRate = faces / plainTime;
     const double ratio = libraryRate / plainRate;
     std::printf("photos: %zu, faces: %zu, clusters: %zu, cores: %u\n", photos.size(), faces, clusters, cores);
-    std::printf("Dravolin:                %.2f s, %.1f faces/s\n", libraryTime, libraryRate);
-    std::printf("single-thread dlib loop: %.2f s, %.1f faces/s\n", plainTime, plainRate);
+    std::printf("Dravolin:                best %.2f s, %.1f faces/s\n", libraryTime, libraryRate);
+    std::printf("single-thread dlib loop: best %.2f s, %.1f faces/s\n", plainTime, plainRate);
     std::printf("target: %.1f x (0.8 x cores)\n", 0.8 * cores);
     std::printf("facecluster: %.1f faces/s, %.2f x single-thread dlib\n", libraryRate, ratio);
     return 0;

@@ -6,12 +6,16 @@
 // tree. It imports the corpus exactly as the program does (CFuncManager::scan,
 // scanFinished, the importer's run, imgProFinished; the dialog pauses of the
 // two workers set to 0), then makes the same thumbnails with vipsthumbnail
-// (Debian package libvips-tools: apt-get install libvips-tools) using as many
-// single-threaded processes as the importer has threads, and prints photos
-// per second, peak resident memory, memory per photo and the ratio (best of
-// three alternating rounds of each, since other work on the machine would
-// otherwise decide the ratio). The last
-// line reads "import: N photos, P photos/s, R x vipsthumbnail, M KiB/photo".
+// (Debian package libvips-tools) using as many single-threaded processes as
+// the importer has threads, counting the thumbnails it made (a damaged input
+// costs that file, not the comparison), and times the decode floor: djpeg
+// -scale 1/8 (libjpeg-turbo-progs) over the same JPEGs on as many threads,
+// the least any importer must spend to decode them at thumbnail size. It
+// prints photos per second, peak resident memory, memory per photo and both
+// ratios (best of three alternating rounds of each, since other work on the
+// machine would otherwise decide them). scripts/bench.sh installs both
+// references. The last line reads "import: N photos, P photos/s,
+// R x vipsthumbnail, D x decode floor, M KiB/photo".
 #include "base/CGlobalValue.h"
 #include "CFuncManager.h"
 #include "import/CImgProcess.h"
@@ -25,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -184,22 +189,37 @@ void warmUp(const QStringList& files)
     }
 }
 
-// Seconds for vipsthumbnail to make 170x96 thumbnails of files with
-// processes single-threaded processes; negative when it cannot run.
-double vipsSeconds(const QStringList& files, int processes)
+// What a reference made, and in how long; negative seconds when it cannot run.
+struct Reference
 {
+    double seconds = -1;
+    int made = 0;
+    double rate() const { return seconds > 0 ? made / seconds : 0; }
+};
+
+// vipsthumbnail makes 170x96 thumbnails of files with that many
+// single-threaded processes; the thumbnails it wrote are counted, so a file
+// it cannot read does not void the run.
+Reference vipsReference(const QStringList& files, int processes)
+{
+    Reference reference;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
     if (program.isEmpty())
-        return -1;
+        return reference;
     QTemporaryDir output;
     std::vector<std::unique_ptr<QProcess>> running;
+    // Outputs are named after the input without its suffix, so other.png and
+    // other.webp share one: what should appear is counted the same way.
+    QSet<QString> expected;
     QElapsedTimer timer;
     timer.start();
     for (int p = 0; p < processes; ++p) {
         QStringList args{QStringLiteral("--size"), QStringLiteral("170x96"), QStringLiteral("-o"),
                          output.path() + QStringLiteral("/%s-") + QString::number(p) + QStringLiteral(".jpg")};
-        for (int k = p; k < files.size(); k += processes)
+        for (int k = p; k < files.size(); k += processes) {
             args << files.at(k);
+            expected << QFileInfo(files.at(k)).completeBaseName() + QLatin1Char('-') + QString::number(p);
+        }
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
@@ -207,11 +227,66 @@ double vipsSeconds(const QStringList& files, int processes)
         process->start(program, args);
         running.push_back(std::move(process));
     }
-    bool ok = true;
+    bool ran = true;
     for (auto& process : running)
-        ok = process->waitForFinished(-1) && process->exitCode() == 0 && ok;
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return ok ? seconds : -1;
+        ran = process->waitForFinished(-1) && process->exitStatus() == QProcess::NormalExit && ran;
+    reference.seconds = timer.nsecsElapsed() / 1e9;
+    const int missing = expected.size() - QDir(output.path()).entryList(QDir::Files).size();
+    reference.made = int(files.size()) - std::max(0, missing);
+    if (!ran || reference.made == 0)
+        reference.seconds = -1;
+    return reference;
+}
+
+// The decode floor: djpeg decodes each JPEG at 1/8 scale (what a thumbnail
+// needs, done in the DCT) on that many threads, one process per file.
+Reference decodeFloor(const QStringList& files, int threads)
+{
+    Reference reference;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    if (program.isEmpty())
+        return reference;
+    QStringList jpegs;
+    for (const QString& path : files) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+            jpegs << path;
+    }
+    std::atomic<int> next{0};
+    std::atomic<int> decoded{0};
+    auto work = [&]() {
+        for (int k = next++; k < jpegs.size(); k = next++) {
+            QProcess process;
+            process.setStandardOutputFile(QProcess::nullDevice());
+            process.start(program, {QStringLiteral("-scale"), QStringLiteral("1/8"), jpegs.at(k)});
+            // Exit code 2: decoded with warnings (a file cut short, say).
+            if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+                && (process.exitCode() == 0 || process.exitCode() == 2))
+                ++decoded;
+        }
+    };
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(work);
+    for (std::thread& thread : pool)
+        thread.join();
+    reference.seconds = timer.nsecsElapsed() / 1e9;
+    reference.made = decoded;
+    if (reference.made == 0)
+        reference.seconds = -1;
+    return reference;
+}
+
+// The faster of two runs of one reference.
+Reference better(const Reference& a, const Reference& b)
+{
+    if (a.seconds < 0)
+        return b;
+    if (b.seconds < 0)
+        return a;
+    return b.rate() > a.rate() ? b : a;
 }
 
 // One import as the program runs it: scan, scanFinished, the importer's
@@ -288,8 +363,10 @@ int main(int argc, char** argv)
     const qint64 packed = CThumbnailCache::instance().packedBytes();
 
     double best = firstSeconds;
-    double bestVips = vipsSeconds(files, threads);
-    out() << "round 1: import " << firstSeconds << " s, vipsthumbnail " << bestVips << " s" << Qt::endl;
+    Reference vips = vipsReference(files, threads);
+    Reference floor = decodeFloor(files, threads);
+    out() << "round 1: import " << firstSeconds << " s, vipsthumbnail " << vips.seconds << " s, decode floor "
+          << floor.seconds << " s" << Qt::endl;
     for (int round = 2; round <= kRounds; ++round) {
         // A fresh library: forget this run's thumbnails, or every file would
         // be refused as imported already.
@@ -297,11 +374,13 @@ int main(int argc, char** argv)
             CThumbnailCache::instance().removeThumbnail(path);
         auto again = std::make_unique<CFuncManager>();
         const double seconds = importFolder(*again, folder);
-        const double vips = vipsSeconds(files, threads);
-        out() << "round " << round << ": import " << seconds << " s, vipsthumbnail " << vips << " s" << Qt::endl;
+        const Reference vipsRound = vipsReference(files, threads);
+        const Reference floorRound = decodeFloor(files, threads);
+        out() << "round " << round << ": import " << seconds << " s, vipsthumbnail " << vipsRound.seconds
+              << " s, decode floor " << floorRound.seconds << " s" << Qt::endl;
         best = std::min(best, seconds);
-        if (vips >= 0)
-            bestVips = bestVips < 0 ? vips : std::min(bestVips, vips);
+        vips = better(vips, vipsRound);
+        floor = better(floor, floorRound);
     }
 
     const double rate = photos / best;
@@ -317,15 +396,23 @@ int main(int argc, char** argv)
     out() << "memory per photo: " << perPhoto << " KiB (target < 12)" << Qt::endl;
 
     QString ratio = QStringLiteral("n/a");
-    if (bestVips < 0) {
+    if (vips.seconds < 0) {
         out() << "vipsthumbnail did not run: install it with 'apt-get install libvips-tools'" << Qt::endl;
     } else {
-        const double vipsRate = files.size() / bestVips;
-        out() << "vipsthumbnail: " << files.size() << " files, best " << bestVips << " s, " << vipsRate
-              << " photos/s with " << threads << " single-threaded processes" << Qt::endl;
-        ratio = QString::number(rate / vipsRate, 'f', 2);
+        out() << "vipsthumbnail: " << vips.made << " of " << files.size() << " thumbnails, best " << vips.seconds
+              << " s, " << vips.rate() << " photos/s with " << threads << " single-threaded processes" << Qt::endl;
+        ratio = QString::number(rate / vips.rate(), 'f', 2);
+    }
+    QString floorRatio = QStringLiteral("n/a");
+    if (floor.seconds < 0) {
+        out() << "djpeg did not run: install it with 'apt-get install libjpeg-turbo-progs'" << Qt::endl;
+    } else {
+        out() << "decode floor: " << floor.made << " JPEGs at 1/8 scale, best " << floor.seconds << " s, "
+              << floor.rate() << " photos/s on " << threads << " threads" << Qt::endl;
+        floorRatio = QString::number(rate / floor.rate(), 'f', 2);
     }
     out() << "import: " << photos << " photos, " << QString::number(rate, 'f', 1) << " photos/s, " << ratio
-          << " x vipsthumbnail, " << QString::number(perPhoto, 'f', 1) << " KiB/photo" << Qt::endl;
+          << " x vipsthumbnail, " << floorRatio << " x decode floor, " << QString::number(perPhoto, 'f', 1)
+          << " KiB/photo" << Qt::endl;
     return 0;
 }

@@ -38,6 +38,7 @@ struct Collector
     QString thumbnailFolder;
     int thumbnailsOk = 0;
     bool cancelInCallback = false;
+    Result askedAtEnd; // LastListingResult asked from inside FileInfoEnd
 
     static void callBack(void* context, QList<LFileInfo> infos, int status)
     {
@@ -52,6 +53,8 @@ struct Collector
         }
         if (status == FileInfoStart && self->cancelInCallback && self->device)
             self->device->CancelListing();
+        if (status == FileInfoEnd && self->device)
+            self->askedAtEnd = self->device->LastListingResult();
         std::lock_guard<std::mutex> guard(self->mutex);
         self->statuses.append(status);
         if (status == FileInfoBatch) {
@@ -116,6 +119,9 @@ private slots:
     void cancelFromInsideTheCallback();
     void destructionJoinsTheListing();
     void copiesShareTheDevice();
+    void noDeviceLeavesTheCountAlone();
+    void callBackSetOnAnyInstanceServesTheOthers();
+    void savePathAndDeviceInfosAreFields();
 
 private:
     // Selects the fixture's folder device on h.
@@ -166,6 +172,59 @@ void TestHarnwickDevice::listsFolderDevices()
     QCOMPARE(folderDevices, 2);
 }
 
+void TestHarnwickDevice::noDeviceLeavesTheCountAlone()
+{
+    const QByteArray folders = qgetenv("BREVANTA_DEVICE_FOLDERS");
+    qunsetenv("BREVANTA_DEVICE_FOLDERS");
+    Harnwick h;
+    int count = -7;
+    const QList<LDeviceInfo> devices = h.GetDeviceInfos(count);
+    qputenv("BREVANTA_DEVICE_FOLDERS", folders);
+    if (!devices.isEmpty())
+        QSKIP("a camera is attached to this machine");
+    QCOMPARE(count, -7);
+}
+
+// One registration serves every instance that set none of its own; it goes
+// with the instance that made it.
+void TestHarnwickDevice::callBackSetOnAnyInstanceServesTheOthers()
+{
+    Collector c;
+    Harnwick lister;
+    {
+        Harnwick registrar;
+        registrar.SetCallBack(&Collector::callBack, &c);
+        QVERIFY(selectFixture(lister));
+        QVERIFY(lister.GetAllFileInfosAsyc().ok);
+        QVERIFY(c.waitForEnd());
+        lister.CancelListing();
+    }
+    QVERIFY(lister.LastListingResult().ok);
+    {
+        std::lock_guard<std::mutex> guard(c.mutex);
+        QCOMPARE(c.statuses.first(), int(FileInfoStart));
+        c.statuses.clear();
+    }
+    // The registrar is gone: a listing now reports to nobody.
+    QVERIFY(lister.GetAllFileInfosAsyc().ok);
+    lister.CancelListing();
+    std::lock_guard<std::mutex> guard(c.mutex);
+    QVERIFY(c.statuses.isEmpty());
+}
+
+void TestHarnwickDevice::savePathAndDeviceInfosAreFields()
+{
+    Harnwick h;
+    QVERIFY(h.SetFileSavePath("/somewhere").ok);
+    QCOMPARE(h.savePath, QString("/somewhere"));
+    int count = 0;
+    const QList<LDeviceInfo> devices = h.GetDeviceInfos(count);
+    QCOMPARE(h.deviceInfos.size(), devices.size());
+    const Harnwick copy(h);
+    QCOMPARE(copy.savePath, QString("/somewhere"));
+    QCOMPARE(copy.deviceInfos.size(), devices.size());
+}
+
 void TestHarnwickDevice::badIndexLeavesNoDevice()
 {
     Harnwick h;
@@ -186,6 +245,7 @@ void TestHarnwickDevice::listingDeliversEverythingInOrder()
     Harnwick h;
     QVERIFY(selectFixture(h));
     Collector c;
+    c.device = &h;
     h.SetCallBack(&Collector::callBack, &c);
     const Result r = h.GetAllFileInfosAsyc();
     QVERIFY2(r.ok, qPrintable(r.message));
@@ -193,6 +253,8 @@ void TestHarnwickDevice::listingDeliversEverythingInOrder()
     h.CancelListing(); // joins the ended thread
     QVERIFY(!h.IsListing());
     QVERIFY(h.LastListingResult().ok);
+    // The outcome is already final when the end is delivered.
+    QVERIFY2(c.askedAtEnd.ok, qPrintable(c.askedAtEnd.message));
 
     std::lock_guard<std::mutex> guard(c.mutex);
     QVERIFY(c.statuses.size() >= 3);

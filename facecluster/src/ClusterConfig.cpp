@@ -1,15 +1,13 @@
 #include "ClusterConfig.h"
 
+#include "DataDir.h"
 #include "FaceLog.h"
 
 #include <json/json.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <memory>
-
-#ifndef FACECLUSTER_DATA_DIR
-#define FACECLUSTER_DATA_DIR "/usr/local/share/brevanta"
-#endif
 
 namespace facecluster {
 namespace {
@@ -56,9 +54,14 @@ ClusterConfig ClusterConfig::read(const std::string &path)
 
 ClusterConfig ClusterConfig::readDefault()
 {
-    const std::string local = "./config.json";
-    const std::string installed = std::string(FACECLUSTER_DATA_DIR) + "/config.json";
-    if (!std::ifstream(local) && std::ifstream(installed))
+    return readFirst("./config.json", installedDataDir() + "/config.json");
+}
+
+ClusterConfig ClusterConfig::readFirst(const std::string &local, const std::string &installed)
+{
+    struct stat status;
+    const bool localExists = ::stat(local.c_str(), &status) == 0;
+    if (!localExists && std::ifstream(installed))
         return read(installed);
     return read(local);
 }

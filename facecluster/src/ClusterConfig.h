@@ -16,8 +16,13 @@ struct ClusterConfig
     // file. Never throws.
     static ClusterConfig read(const std::string &path);
 
-    // "./config.json", or the installed one when the current folder has none.
+    // The thresholds a run uses: "./config.json" (the current folder) first;
+    // only when there is no such file, the installed
+    // "<prefix>/share/brevanta/config.json"; with neither, the zeros and a
+    // warning. A local file that exists but cannot be read is not passed
+    // over for the installed one: it is what the user meant.
     static ClusterConfig readDefault();
+    static ClusterConfig readFirst(const std::string &local, const std::string &installed);
 };
 
 } // namespace facecluster

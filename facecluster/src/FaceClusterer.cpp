@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -161,6 +162,58 @@ struct Stream
     }
 };
 
+// One photo's turn on a worker. However the worker leaves it (its result, a
+// failure, an exception thrown anywhere, even while a log line is made), the
+// photo is marked done: the other workers wait for the done prefix to grow
+// and would otherwise wait for ever.
+class PhotoTurn
+{
+public:
+    PhotoTurn(Stream &s, std::unique_lock<std::mutex> &lock, size_t index) : m_s(s), m_lock(lock), m_index(index) {}
+    ~PhotoTurn() { finish(FaceClusterer::PhotoFaces(), "the face thread stopped early"); }
+    PhotoTurn(const PhotoTurn &) = delete;
+    PhotoTurn &operator=(const PhotoTurn &) = delete;
+
+    size_t index() const { return m_index; }
+
+    // Takes the lock back, hands in the faces and wakes the others; once.
+    void finish(FaceClusterer::PhotoFaces faces, const std::string &failure) noexcept
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        try {
+            if (!m_lock.owns_lock())
+                m_lock.lock();
+            if (!failure.empty())
+                m_s.complete = false;
+            m_s.finishPhoto(m_index, std::move(faces));
+        } catch (...) {
+            m_s.complete = false;
+        }
+        m_s.changed.notify_all();
+        if (!failure.empty())
+            logFailure(failure);
+    }
+
+private:
+    void logFailure(const std::string &failure) const noexcept
+    {
+        try {
+            const picsInfo *photo = m_s.photos[m_index];
+            logLine("face detection failed on " + (photo ? photo->path : std::string("(no photo)")) + " ("
+                    + failure + "); its faces are left out");
+        } catch (...) {
+            // The photo is done either way.
+        }
+    }
+
+    Stream &m_s;
+    std::unique_lock<std::mutex> &m_lock;
+    const size_t m_index;
+    bool m_finished = false;
+};
+
 void streamWorker(Stream &s, const FacePipeline &pipeline, ExtractionMode mode)
 {
     std::unique_ptr<FaceDetector> detector;
@@ -204,15 +257,15 @@ void streamWorker(Stream &s, const FacePipeline &pipeline, ExtractionMode mode)
             continue;
         }
         if (s.nextPhoto < s.photos.size()) {
-            const size_t i = s.nextPhoto++;
+            PhotoTurn turn(s, lock, s.nextPhoto++);
             lock.unlock();
             FaceClusterer::PhotoFaces faces;
             std::string failure;
             try {
                 if (!detector)
                     detector = pipeline.detector->clone();
-                if (s.photos[i])
-                    faces = FaceClusterer::extractPhoto(s.photos[i]->path, *detector, *pipeline.aligner, mode);
+                if (const picsInfo *photo = s.photos[turn.index()])
+                    faces = FaceClusterer::extractPhoto(photo->path, *detector, *pipeline.aligner, mode);
             } catch (const std::exception &e) {
                 failure = e.what();
                 faces = FaceClusterer::PhotoFaces();
@@ -220,13 +273,7 @@ void streamWorker(Stream &s, const FacePipeline &pipeline, ExtractionMode mode)
                 failure = "unknown exception";
                 faces = FaceClusterer::PhotoFaces();
             }
-            lock.lock();
-            if (!failure.empty()) {
-                s.complete = false;
-                logLine("face detection failed on " + s.photos[i]->path + " (" + failure + "); its faces are left out");
-            }
-            s.finishPhoto(i, std::move(faces));
-            s.changed.notify_all();
+            turn.finish(std::move(faces), failure);
             continue;
         }
         if (s.extractionDone())
@@ -256,8 +303,9 @@ bool FaceClusterer::extractAndDescribe(const std::vector<picsInfo *> &photos, co
     valid.clear();
     Stream stream(photos, state, descriptors);
     stream.batching = pipeline.describer != nullptr;
+    std::optional<ScopedSingleThreadedBlas> singleBlas;
     if (stream.batching)
-        useSingleThreadedBlas();
+        singleBlas.emplace();
     if (!photos.empty()) {
         const unsigned wanted = unsigned(std::min<size_t>(threadCount(threads), photos.size()));
         std::vector<std::thread> pool;
@@ -300,7 +348,7 @@ std::vector<FaceDescriptor> FaceClusterer::describeAll(const std::vector<FaceChi
     valid.assign(chips.size(), false);
     if (chips.empty())
         return descriptors;
-    useSingleThreadedBlas();
+    const ScopedSingleThreadedBlas singleBlas;
 
     if (!batched) {
         try {

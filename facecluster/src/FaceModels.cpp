@@ -1,15 +1,12 @@
 #include "FaceModels.h"
 
+#include "DataDir.h"
 #include "FaceLog.h"
 #include "NetFaceDescriber.h"
 #include "ShapeFaceAligner.h"
 
 #include <fstream>
 #include <mutex>
-
-#ifndef FACECLUSTER_DATA_DIR
-#define FACECLUSTER_DATA_DIR "/usr/local/share/brevanta"
-#endif
 
 namespace facecluster {
 namespace {
@@ -48,8 +45,9 @@ std::vector<std::string> FaceModels::candidates(const std::vector<std::string> &
     std::vector<std::string> paths;
     for (const auto &name : names)
         paths.push_back("./models/" + name);
+    const std::string installed = installedDataDir();
     for (const auto &name : names)
-        paths.push_back(std::string(FACECLUSTER_DATA_DIR) + "/models/" + name);
+        paths.push_back(installed + "/models/" + name);
     return paths;
 }
 

@@ -2,6 +2,7 @@
 // detection geometry, group photos, face order, batches, failures inside
 // worker threads, the graph and its clusters, avatars and closed people.
 
+#include "BlasThreads.h"
 #include "ClusterConfig.h"
 #include "DetectionGeometry.h"
 #include "FaceClusterer.h"
@@ -76,6 +77,14 @@ public:
 
 private:
     DetectorLog &log;
+};
+
+// A detector that cannot be copied: every worker's turn fails at its start.
+class UncopyableDetector : public FaceDetector
+{
+public:
+    std::vector<RawFace> detect(const cv::Mat &) override { return {}; }
+    std::unique_ptr<FaceDetector> clone() const override { throw std::runtime_error("no copy"); }
 };
 
 // The chip takes the person id at the centre of the search rectangle.
@@ -325,6 +334,59 @@ private slots:
         QCOMPARE(state.facePics, (std::vector<picsInfo *>{photos[0], photos[2]}));
     }
 
+    // Every way out of a worker's turn marks its photo done, also one that
+    // fails on a photo without a record: the run ends instead of waiting for
+    // ever, and nothing is listed.
+    void failingTurnsStillEndTheRun_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("1 thread") << 1;
+        QTest::newRow("4 threads") << 4;
+    }
+
+    void failingTurnsStillEndTheRun()
+    {
+        QFETCH(int, threads);
+        UncopyableDetector uncopyable;
+        const FacePipeline broken{&uncopyable, &aligner, &describer};
+        std::vector<picsInfo *> photos = {record("t1", {{1}}), nullptr, record("t2", {{2}}), nullptr,
+                                          record("t3", {{3}}), record("t4", {{4}})};
+        FaceRunState state;
+        std::vector<FaceDescriptor> descriptors;
+        std::vector<bool> valid;
+        QVERIFY(!FaceClusterer::extractAndDescribe(photos, broken, ExtractionMode::Current, unsigned(threads), state,
+                                                   descriptors, valid));
+        QVERIFY(state.faceChips.empty());
+        QVERIFY(descriptors.empty());
+    }
+
+    // The run asks OpenBLAS for one thread while its workers describe faces
+    // and gives the host's own count back afterwards.
+    void blasThreadCountIsRestored()
+    {
+        if (blasThreadCount() == 0)
+            QSKIP("OpenBLAS is not the BLAS of this process");
+        const int before = blasThreadCount();
+        QVERIFY(setBlasThreadCount(3));
+        {
+            const ScopedSingleThreadedBlas single;
+            QCOMPARE(blasThreadCount(), 1);
+        }
+        QCOMPARE(blasThreadCount(), 3);
+        std::vector<picsInfo *> photos = {record("b1", {{1, 2}}), record("b2", {{3}})};
+        FaceRunState state;
+        std::vector<FaceDescriptor> descriptors;
+        std::vector<bool> valid;
+        QVERIFY(FaceClusterer::extractAndDescribe(photos, pipeline(), ExtractionMode::Current, 2, state, descriptors,
+                                                  valid));
+        QCOMPARE(descriptors.size(), size_t(3));
+        QCOMPARE(blasThreadCount(), 3);
+        std::vector<bool> described;
+        FaceClusterer::describeAll(state.faceChips, describer, true, 2, described);
+        QCOMPARE(blasThreadCount(), 3);
+        setBlasThreadCount(before);
+    }
+
     void descriptorsComeInBatchesOfFive()
     {
         // Twelve faces: batches of 5, 5 and 2; descriptor 10 belongs to chip 10.
@@ -542,6 +604,40 @@ private slots:
         const ClusterConfig config = ClusterConfig::read(path.toStdString());
         QCOMPARE(config.faceSimilarity, similarity);
         QCOMPARE(config.closedPeopleNum, closed);
+    }
+
+    // ./config.json first; the installed one only when there is no local
+    // file; with neither, the zeros (no faces are grouped).
+    void configurationLookup_data()
+    {
+        QTest::addColumn<QByteArray>("local");     // "-": no file
+        QTest::addColumn<QByteArray>("installed"); // "-": no file
+        QTest::addColumn<double>("similarity");
+        const QByteArray good = R"({"faceAlgorithm": {"face_similarity": 0.4, "closed_people_num": 2}})";
+        const QByteArray other = R"({"faceAlgorithm": {"face_similarity": 0.7, "closed_people_num": 2}})";
+        QTest::newRow("local wins") << good << other << 0.4;
+        QTest::newRow("installed when no local") << QByteArray("-") << other << 0.7;
+        QTest::newRow("a broken local is not passed over") << QByteArray("not json") << other << 0.0;
+        QTest::newRow("neither") << QByteArray("-") << QByteArray("-") << 0.0;
+    }
+
+    void configurationLookup()
+    {
+        QFETCH(QByteArray, local);
+        QFETCH(QByteArray, installed);
+        QFETCH(double, similarity);
+        QTemporaryDir folder;
+        const auto place = [&folder](const QString &name, const QByteArray &content) {
+            const QString path = folder.path() + "/" + name;
+            if (content != "-") {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write(content);
+            }
+            return path.toStdString();
+        };
+        const ClusterConfig config = ClusterConfig::readFirst(place("local.json", local), place("installed.json", installed));
+        QCOMPARE(config.faceSimilarity, similarity);
     }
 
     void aMissingConfigurationReadsAsZero()

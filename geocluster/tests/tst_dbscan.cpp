@@ -299,7 +299,7 @@ void TestDbscan::missingSettingsAskNothing()
     QCOMPARE(run(photos.all()), QStringList{"other: q p r"});
     QCOMPARE(m_server.requestCount(), 0);
     QVERIFY(m_server.rawReceived().isEmpty());
-    QCOMPARE(countMessages("[WARN]--geocoding service not configured"), 1);
+    QCOMPARE(countMessages("[WARN]--geocoding service not configured (host and key missing)"), 1);
 }
 
 void TestDbscan::secondCallKeepsFirstRecords()

@@ -1,6 +1,7 @@
 #include "GeoTestSupport.h"
 #include "LoopbackTlsIdentity.h"
 #include "TestMain.h"
+#include "GeocodeSettings.h"
 #include "getReq.h"
 
 #include <QDir>
@@ -56,6 +57,8 @@ private slots:
     void httpsWithTrustedCertificate();
     void missingSettingsMakeNoRequest_data();
     void missingSettingsMakeNoRequest();
+    void loopbackHosts_data();
+    void loopbackHosts();
     void settingsFromFile();
     void environmentOverridesFile();
     void addressFromReply_data();
@@ -218,17 +221,30 @@ void TestGeoRequest::missingSettingsMakeNoRequest_data()
 {
     QTest::addColumn<QByteArray>("variable");
     QTest::addColumn<QByteArray>("value");
-    QTest::newRow("no host") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray();
-    QTest::newRow("no key") << QByteArray("BREVANTA_GEOCODE_KEY") << QByteArray();
-    QTest::newRow("odd scheme") << QByteArray("BREVANTA_GEOCODE_SCHEME") << QByteArray("file");
-    QTest::newRow("host with a path") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("127.0.0.1/x?");
-    QTest::newRow("host with a user") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("me@127.0.0.1");
+    QTest::addColumn<QByteArray>("reason"); // the log line names the real one
+    QTest::newRow("no host") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray() << QByteArray("(host missing)");
+    QTest::newRow("no key") << QByteArray("BREVANTA_GEOCODE_KEY") << QByteArray() << QByteArray("(key missing)");
+    QTest::newRow("odd scheme") << QByteArray("BREVANTA_GEOCODE_SCHEME") << QByteArray("file")
+                                << QByteArray("scheme \"file\" refused");
+    QTest::newRow("host with a path") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("127.0.0.1/x?")
+                                      << QByteArray("not a plain host name");
+    QTest::newRow("host with a user") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("me@127.0.0.1")
+                                      << QByteArray("not a plain host name");
+    // Plain http only to this machine: elsewhere the key would travel in clear.
+    QTest::newRow("http to a named host") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("geo.example.org")
+                                          << QByteArray("plain http refused for host geo.example.org: the access key would travel in clear");
+    QTest::newRow("http to an outside address") << QByteArray("BREVANTA_GEOCODE_HOST") << QByteArray("192.0.2.7:8080")
+                                                << QByteArray("plain http refused for host 192.0.2.7:8080");
+    QTest::newRow("http to a loopback-like name") << QByteArray("BREVANTA_GEOCODE_HOST")
+                                                  << QByteArray("127.0.0.1.example.org")
+                                                  << QByteArray("plain http refused");
 }
 
 void TestGeoRequest::missingSettingsMakeNoRequest()
 {
     QFETCH(QByteArray, variable);
     QFETCH(QByteArray, value);
+    QFETCH(QByteArray, reason);
     if (value.isEmpty())
         qunsetenv(variable.constData());
     else
@@ -240,8 +256,33 @@ void TestGeoRequest::missingSettingsMakeNoRequest()
     const QList<QByteArray> messages = logMessages();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].startsWith("[WARN]--geocoding"));
+    QVERIFY2(messages[0].contains(reason), messages[0].constData());
     QVERIFY(messages[0].endsWith("no request made"));
     QVERIFY(!readLog().contains(kKey));
+}
+
+void TestGeoRequest::loopbackHosts_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("loopback");
+    QTest::newRow("localhost") << "localhost" << true;
+    QTest::newRow("localhost with port") << "LocalHost:8080" << true;
+    QTest::newRow("127.0.0.1") << "127.0.0.1:1234" << true;
+    QTest::newRow("127.8.9.10") << "127.8.9.10" << true;
+    QTest::newRow("::1 bracketed") << "[::1]:8080" << true;
+    QTest::newRow("::1 bare") << "::1" << true;
+    QTest::newRow("outside v4") << "192.0.2.7" << false;
+    QTest::newRow("outside v6") << "[2001:db8::1]:80" << false;
+    QTest::newRow("name") << "geo.example.org" << false;
+    QTest::newRow("name starting like loopback") << "127.0.0.1.example.org" << false;
+    QTest::newRow("localhost as a subdomain") << "localhost.example.org" << false;
+}
+
+void TestGeoRequest::loopbackHosts()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, loopback);
+    QCOMPARE(GeocodeSettings::isLoopbackHost(host.toStdString()), loopback);
 }
 
 void TestGeoRequest::settingsFromFile()

@@ -63,13 +63,24 @@ void CDeviceMonitor::readDevice()
     if (!device)
         return;
     const char* action = udev_device_get_action(device.get());
-    handleAction(action ? QByteArray(action) : QByteArray());
+    // The properties survive a removal (the sysfs attributes are gone by then).
+    bool busOk = false;
+    bool deviceOk = false;
+    const int bus = QByteArray(udev_device_get_property_value(device.get(), "BUSNUM")).toInt(&busOk);
+    const int number = QByteArray(udev_device_get_property_value(device.get(), "DEVNUM")).toInt(&deviceOk);
+    const QString port = busOk && deviceOk ? usbPort(bus, number) : QString();
+    handleAction(action ? QByteArray(action) : QByteArray(), port);
 }
 
-void CDeviceMonitor::handleAction(const QByteArray& action)
+QString CDeviceMonitor::usbPort(int bus, int device)
+{
+    return QStringLiteral("usb:%1,%2").arg(bus, 3, 10, QLatin1Char('0')).arg(device, 3, 10, QLatin1Char('0'));
+}
+
+void CDeviceMonitor::handleAction(const QByteArray& action, const QString& port)
 {
     // A node added or removed is a change; "bind", "change" and the like
     // follow an "add" and would only repeat it.
     if (action == "add" || action == "remove")
-        emit devicesChanged();
+        emit devicesChanged(QString::fromLatin1(action), port);
 }

@@ -19,12 +19,17 @@ public:
     ~CDeviceMonitor() override;
 
     bool isActive() const;
-    // What the monitor does with one udev action ("add", "remove", ...); the
-    // socket reader calls it, and tests call it with an action of their own.
-    void handleAction(const QByteArray& action);
+    // What the monitor does with one udev action ("add", "remove", ...) on the
+    // device at port (libgphoto2's form, "usb:001,007"; "" when unknown); the
+    // socket reader calls it, and tests call it with events of their own.
+    void handleAction(const QByteArray& action, const QString& port = QString());
+
+    // libgphoto2's port text for a USB bus and device number.
+    static QString usbPort(int bus, int device);
 
 signals:
-    void devicesChanged();
+    // A device node was added or removed ("add" or "remove").
+    void devicesChanged(const QString& action, const QString& port);
 
 private:
     void readDevice();

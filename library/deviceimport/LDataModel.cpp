@@ -223,17 +223,67 @@ bool LDataModel::selectedAll(bool isSelected)
     return true;
 }
 
-QStringList LDataModel::flush()
+namespace {
+
+QStringList namesOf(const QList<LDeviceInfo>& devices)
 {
     QStringList names;
-    if (!isBusy()) {
-        int count = 0;
-        m_devices = m_device->GetDeviceInfos(count);
-    }
-    for (const LDeviceInfo& device : qAsConst(m_devices))
+    for (const LDeviceInfo& device : devices)
         names << device.name;
-    emit selectedInfoChanged(QStringLiteral("clear"), 0, 0);
     return names;
+}
+
+} // namespace
+
+QStringList LDataModel::flush()
+{
+    emit selectedInfoChanged(QStringLiteral("clear"), 0, 0);
+    startProbe();
+    return namesOf(m_devices);
+}
+
+// Opening every device takes seconds on a slow camera: the probe runs on a
+// thread of its own, never while a listing or transfer uses the device.
+void LDataModel::startProbe()
+{
+    if (isBusy() || m_probing)
+        return;
+    joinProbeThread();
+    m_probing = true;
+    const int generation = ++m_probeGeneration;
+    m_probeThread.reset(QThread::create([this, generation] {
+        int count = 0;
+        m_probeResult = m_device->GetDeviceInfos(count);
+        QMetaObject::invokeMethod(
+            &m_probeContext, [this, generation] { probeEnded(generation); }, Qt::QueuedConnection);
+    }));
+    m_probeThread->start();
+}
+
+bool LDataModel::takeProbeResult()
+{
+    if (!m_probing)
+        return false;
+    joinProbeThread();
+    m_probing = false;
+    m_devices = m_probeResult;
+    m_probeResult.clear();
+    return true;
+}
+
+void LDataModel::probeEnded(int generation)
+{
+    if (generation != m_probeGeneration || !takeProbeResult())
+        return;
+    emit devicesListed(namesOf(m_devices));
+}
+
+void LDataModel::joinProbeThread()
+{
+    if (!m_probeThread)
+        return;
+    m_probeThread->wait();
+    m_probeThread.reset();
 }
 
 bool LDataModel::changeDevice(int index)
@@ -242,12 +292,25 @@ bool LDataModel::changeDevice(int index)
     clear();
     if (index < 0 || index >= m_devices.size() || isBusy())
         return false;
-    const LDeviceInfo device = m_devices.at(index);
+    LDeviceInfo device = m_devices.at(index);
+    // A probe still under way may have renumbered the devices in the library:
+    // find the one the user saw in its fresh list.
+    if (takeProbeResult()) {
+        const auto found = std::find_if(m_devices.cbegin(), m_devices.cend(),
+                                        [&device](const LDeviceInfo& d) { return d.port == device.port; });
+        const QStringList names = namesOf(m_devices);
+        QMetaObject::invokeMethod(
+            &m_probeContext, [this, names] { emit devicesListed(names); }, Qt::QueuedConnection);
+        if (found == m_devices.cend())
+            return false;
+        device = *found;
+    }
     if (!device.canBulk) {
         qCDebug(lcDeviceImport) << __LINE__ << "changeDevice: this device cannot be listed, use a folder scan -->" << device.name;
         return false;
     }
     joinListingThread();
+    m_devicePort = device.port;
     m_listingThumbnailDir = m_thumbnailDir;
     m_importBusy = true;
     openPhase();
@@ -465,9 +528,13 @@ void LDataModel::loadAllSelectedItems1(const QList<ImportData>& items, const QSt
     closePhase(false, n, total);
 }
 
-bool LDataModel::onDevicesChanged()
+bool LDataModel::onDevicesChanged(const QString& action, const QString& port)
 {
-    if (!isBusy())
+    // A mouse or a stick plugged in during a transfer is no reason to stop
+    // it; only the removal of the device it copies from is.
+    const bool transferLost = m_transferBusy && action == QLatin1String("remove") && !port.isEmpty()
+                              && port == m_devicePort;
+    if (!m_importBusy && !transferLost)
         return false;
     stopWorkers();
     closePhase(true, 0, 0);
@@ -503,6 +570,7 @@ void LDataModel::joinListingThread()
 
 void LDataModel::stopWorkers()
 {
+    joinProbeThread();
     m_stopTransfer = true;
     cancel();
     joinListingThread();

@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE bool selectedAllByIndex(int index, bool isSelected);
     Q_INVOKABLE bool selectedAll(bool isSelected);
 
+    // The names of the last device probe, at once; a fresh probe runs off the
+    // GUI thread and its names follow through devicesListed.
     Q_INVOKABLE QStringList flush();
     Q_INVOKABLE bool changeDevice(int index);
     Q_INVOKABLE void cancel();
@@ -75,16 +77,18 @@ public:
     bool isBusy() const { return m_importBusy || m_transferBusy; }
     bool isListingBusy() const { return m_importBusy; }
     bool isTransferBusy() const { return m_transferBusy; }
+    bool isProbing() const { return m_probing; }
     // Folders offered as devices besides the environment's (tests).
     void setFolderDevices(const QStringList& folders);
     // What a lost device shows; a message box unless replaced (tests).
     void setDeviceLostNotice(std::function<void()> notice);
 
 public slots:
-    // Some device was plugged in or out. While a listing or a transfer runs
-    // the device may be the one in use: stop, close the popup, say
+    // Some device was plugged in or out (action "add" or "remove", port in
+    // libgphoto2's form). Any change stops a listing; a transfer stops only
+    // when its own device is removed. Either way: close the popup, say
     // "Device Lost" and empty the groups. Answers whether it reacted.
-    bool onDevicesChanged();
+    bool onDevicesChanged(const QString& action, const QString& port);
     void onItemSelected(int parentIndex, int changeNum, int changeSize);
 
 signals:
@@ -92,6 +96,8 @@ signals:
     void appendSignal(const QString& id, const QString& time, const QString& name, const QString& filesize,
                       const QString& path);
     void selectedInfoChanged(const QString& state, int changeNum, int changeSize);
+    // A device probe started by flush has ended: the names in device order.
+    void devicesListed(const QStringList& names);
     // A phase ended with files that could not be read or copied: a text for the user.
     void importProblem(const QString& message);
     // The transfer is over: copied and failed counts, failed names.
@@ -109,6 +115,10 @@ private:
     void listingEnded(const QString& problem);
     void stopWorkers();
     void joinListingThread();
+    void startProbe();
+    void probeEnded(int generation);
+    void joinProbeThread();
+    bool takeProbeResult();
 
     std::unique_ptr<Harnwick> m_device;
     QList<LFileInfo> m_files; // the device library's thread only
@@ -132,5 +142,11 @@ private:
     std::atomic<bool> m_phaseOpen{false};
     std::unique_ptr<QThread> m_listingThread;
     std::unique_ptr<QThread> m_transferThread;
+    std::unique_ptr<QThread> m_probeThread;
+    QList<LDeviceInfo> m_probeResult; // written by the probe thread, read after it is joined
+    bool m_probing = false;           // GUI thread: a probe result is still to be taken
+    int m_probeGeneration = 0;        // GUI thread: tells a stale probe end from the current one
+    QString m_devicePort;             // GUI thread: the port of the device last listed
+    QObject m_probeContext;           // receives the probe's end (clear() drops this model's posted calls)
     std::function<void()> m_deviceLostNotice;
 };

@@ -37,6 +37,7 @@ CModelManager::CModelManager(QObject* parent)
     initSlideshow();
     initNaviRoots();
     initCollections();
+    initEditor();
 }
 
 CModelManager::~CModelManager()
@@ -66,6 +67,7 @@ void CModelManager::registerQml(QQmlEngine* engine)
     qmlRegisterUncreatableType<CFilterModel>("com.olmiro.model", 1, 0, "FilterModel", reason);
     qmlRegisterUncreatableType<CModelManager>("com.olmiro.model", 1, 0, "ModelManager", reason);
     engine->rootContext()->setContextProperty(QStringLiteral("ModelMgr"), this);
+    registerEditorQml(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("FaceModel"), m_faceProcess->faceModel());
 }
 
@@ -110,6 +112,7 @@ void CModelManager::loadViewData(const QModelIndex& requested)
     const CNaviTreeItem* item = m_naviModel->itemFromIndex(index);
     if (!item || !item->getData())
         return;
+    countNavigation(index);
     m_shownNode = index;
     const QList<SImageModelData*>& photos = item->getData()->images;
     m_previewModel->setSource(photos);
@@ -149,10 +152,12 @@ void CModelManager::showPhoto(int index)
             m_previewModel->setData(m_previewModel->index(row), false, CPreviewDataModel::SelectedRole);
     if (!current->selected)
         m_previewModel->setData(m_previewModel->index(m_imgDataIndex), true, CPreviewDataModel::SelectedRole);
+    clearFaceData();
     if (isView("Edit"))
         m_previewModel->getExifInfo();
     if (isView("Slideshow"))
         showSlideTitle(current);
+    loadEditorPhoto(current);
 }
 
 CNaviTreeItem* CModelManager::shownItem() const

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "records/SClipRect.h"
+
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +19,10 @@ class CMouldStyleInfo;
 class CPageModel;
 class CTextStyle;
 struct SPageStyle;
+class CImgEditProperty;
+class CImgEditProvider;
+class CImgLoadThread;
+class CSaveImgTasker;
 class CFilterModel;
 class CNaviTreeItem;
 class CNaviTreeModel;
@@ -109,12 +118,23 @@ public:
     // Saving a slide: the current photo gets the edited title (or none) and
     // the transition chosen.
     Q_INVOKABLE void saveCurTitle();
+    // The photo editor (CModelManagerEditor.cpp).
+    CImgEditProperty* editProperty() const { return m_editProperty; }
+    CImgEditProvider* editProvider() const;
+    CSaveImgTasker* saveImgTasker() const { return m_saveTasker; }
+    const SClipRect* currentClip() const { return m_clip.get(); }
+    Q_INVOKABLE bool saveCurInfo();
+    Q_INVOKABLE void saveTasker();
+    Q_INVOKABLE void saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH);
+    Q_INVOKABLE void faceProcess();
 
 public slots:
     // Grows the filter bar's format and camera lists as files are imported.
     void onFormatCamerainfo(const QString& format, const QString& camera);
     // Rebuilds "Face", "Date", "Place" and "Selection" from the finished Auto Sort.
     void doClassify();
+    void onSaveSuccess(quint64 job, const QString& colorFile, const QString& lastFile);
+    void onSaveFailed(quint64 job, const QString& reason);
 
 signals:
     void imgIndexChanged();
@@ -126,6 +146,8 @@ signals:
     void endPicChanged();
     void animalIndexChanged();
     void hasTxtChanged();
+    // An edit could not be saved; the photo keeps its earlier pictures.
+    void sigSaveFailed(const QString& message);
 
 private:
     void initNaviRoots();
@@ -173,4 +195,22 @@ private:
     QString m_startPic;
     QString m_endPic;
     int m_animalIndex = 0;
+
+    // Usage events (CModelManagerUsage.cpp).
+    void countNavigation(const QModelIndex& index) const;
+    void countClassify(bool dealInBackground) const;
+    // The photo editor.
+    void initEditor();
+    void registerEditorQml(QQmlEngine* engine);
+    void loadEditorPhoto(SImageModelData* item);
+    void onImageLoaded(quint64 serial, const QString& path, const QImage& picture);
+    CImgEditProperty* m_editProperty = nullptr;
+    // The hub's child until it is registered; then the engine owns it.
+    QPointer<CImgEditProvider> m_editProvider;
+    std::unique_ptr<SClipRect> m_clip;
+    CSaveImgTasker* m_saveTasker = nullptr;
+    QHash<quint64, SImageModelData*> m_pendingSaves; // save job to its photo
+    CImgLoadThread* m_imgLoader = nullptr;
+    quint64 m_loadSerial = 0;
+    SImageModelData* m_loadItem = nullptr;
 };

@@ -75,6 +75,7 @@ void CModelManager::classify(bool dealInBackground)
     if (!dealInBackground)
         global->notifyOpenWaitingDialog();
     m_faceProcess->classify(photos);
+    countClassify(dealInBackground);
 }
 
 void CModelManager::stopClassify()

@@ -87,9 +87,9 @@ void copyExif(const CExifReader& reader, SExifInfo& exif)
                                               QString::number(exif.longitude, 'g', 6));
 }
 
-// Maps the file so the reader touches only the pages it needs (the head and
-// the end marker); a file that cannot be mapped is read into buffer, which
-// only ever grows.
+// Reads the whole file into buffer (which only ever grows; the reader wants
+// it all in memory). Never mapped: a file cut short by another program while
+// it is mapped ends the process with SIGBUS; read, it is only a short read.
 void readExif(const QString& path, SExifInfo& exif, std::vector<unsigned char>& buffer)
 {
     QFile file(path);
@@ -98,19 +98,13 @@ void readExif(const QString& path, SExifInfo& exif, std::vector<unsigned char>& 
     const qint64 size = file.size();
     if (size <= 0 || size > std::numeric_limits<qint32>::max())
         return;
+    if (buffer.size() < size_t(size))
+        buffer.resize(size_t(size));
+    const qint64 got = file.read(reinterpret_cast<char*>(buffer.data()), size);
+    if (got <= 0)
+        return;
     CExifReader reader;
-    int result = CExifReader::NotJpeg;
-    if (uchar* mapped = file.map(0, size)) {
-        result = reader.parse(mapped, unsigned(size));
-        file.unmap(mapped);
-    } else {
-        if (buffer.size() < size_t(size))
-            buffer.resize(size_t(size));
-        if (file.read(reinterpret_cast<char*>(buffer.data()), size) != size)
-            return;
-        result = reader.parse(buffer.data(), unsigned(size));
-    }
-    if (result == CExifReader::Success)
+    if (reader.parse(buffer.data(), unsigned(got)) == CExifReader::Success)
         copyExif(reader, exif);
 }
 

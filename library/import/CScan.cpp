@@ -12,13 +12,27 @@
 
 namespace {
 
-// Folders at the root of the system that hold no user files and, for the
-// kernel's pseudo file systems, never end.
-const QStringList kSkippedRootFolders{QStringLiteral("proc"), QStringLiteral("sys"), QStringLiteral("dev"),
-                                      QStringLiteral("run")};
+// Folders at the root of the system that hold no user files (programs,
+// their data, system state) and, for the kernel's pseudo file systems, never
+// end. /usr/share alone holds thousands of wallpapers and icons.
+const QStringList kSkippedRootFolders{
+    QStringLiteral("proc"), QStringLiteral("sys"),   QStringLiteral("dev"),   QStringLiteral("run"),
+    QStringLiteral("usr"),  QStringLiteral("opt"),   QStringLiteral("var"),   QStringLiteral("boot"),
+    QStringLiteral("etc"),  QStringLiteral("srv"),   QStringLiteral("tmp"),   QStringLiteral("snap"),
+    QStringLiteral("bin"),  QStringLiteral("sbin"),  QStringLiteral("lib"),   QStringLiteral("lib32"),
+    QStringLiteral("lib64"), QStringLiteral("libx32"), QStringLiteral("lost+found")};
 
 const QStringList kPseudoPaths{QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
                                QStringLiteral("/run"), QStringLiteral("/snap")};
+
+// Removable media are mounted below /run/media by some desktops.
+const QString kRunMedia = QStringLiteral("/run/media");
+
+// System folders of the root volume; a volume mounted at or below one of
+// them holds programs or system state, not photos.
+const QStringList kSystemPaths{QStringLiteral("/usr"),  QStringLiteral("/opt"), QStringLiteral("/var"),
+                               QStringLiteral("/boot"), QStringLiteral("/etc"), QStringLiteral("/srv"),
+                               QStringLiteral("/tmp"),  QStringLiteral("/snap")};
 
 const QList<QByteArray> kPseudoTypes{
     "proc",       "sysfs",    "devtmpfs",   "devpts",      "cgroup",      "cgroup2", "securityfs",
@@ -106,22 +120,49 @@ void CScan::setPauses(int beforeMs, int afterMs)
 
 bool CScan::isScannableVolume(const QString& rootPath, const QByteArray& fileSystemType)
 {
+    if (kPseudoTypes.contains(fileSystemType))
+        return false;
+    if (isUnder(rootPath, kRunMedia))
+        return rootPath != kRunMedia;
     for (const QString& pseudo : kPseudoPaths)
         if (isUnder(rootPath, pseudo))
             return false;
-    return !kPseudoTypes.contains(fileSystemType);
+    return true;
+}
+
+bool CScan::isUserVolume(const QString& rootPath, const QByteArray& fileSystemType, const QString& home)
+{
+    const QString root = QDir::cleanPath(rootPath);
+    if (root == QLatin1String("/") || !isScannableVolume(root, fileSystemType))
+        return false;
+    for (const QString& system : kSystemPaths)
+        if (isUnder(root, system))
+            return false;
+    // The volume of the home folder (/home): the home folder covers the
+    // user's part of it, the other users' folders are not ours to scan.
+    return !isUnder(QDir::cleanPath(home), root);
 }
 
 QStringList CScan::driveRoots()
 {
+    const QString home = QDir::homePath();
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady())
             continue;
-        if (isScannableVolume(volume.rootPath(), volume.fileSystemType()))
+        if (isUserVolume(volume.rootPath(), volume.fileSystemType(), home) && !roots.contains(volume.rootPath()))
             roots << volume.rootPath();
     }
     return roots;
+}
+
+QStringList CScan::scanAllPlaces()
+{
+    QStringList places{QDir::homePath()};
+    for (const QString& root : driveRoots())
+        if (!places.contains(root))
+            places << root;
+    return places;
 }
 
 void CScan::excludeFolder(const QString& folder)

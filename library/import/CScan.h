@@ -30,10 +30,18 @@ public:
 
     QStringList fileList() const;
 
-    // The roots of every mounted file system worth scanning: ready, and not a
-    // pseudo, snap or squashfs mount. The Linux form of "every drive".
+    // The places a whole-drive scan ("Scan All") walks, the Linux form of
+    // "every drive": the home folder, then the mount root of every ready
+    // removable or data volume (driveRoots). The system's own folders are
+    // never among them.
+    static QStringList scanAllPlaces();
+    // The mount roots of the volumes where users keep files: ready, not a
+    // pseudo, snap or squashfs mount, not the system's root volume or one of
+    // its folders (/usr, /opt, /var, /boot, /etc, /srv, /tmp, /snap), and not
+    // the volume that holds the home folder (the home folder stands for it).
     static QStringList driveRoots();
     static bool isScannableVolume(const QString& rootPath, const QByteArray& fileSystemType);
+    static bool isUserVolume(const QString& rootPath, const QByteArray& fileSystemType, const QString& home);
 
     // Folders no scan walks into, whoever asks for it: the device import's
     // thumbnail folders, which hold previews rather than photos.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/SClipRect.h"
+#include "records/SColorSetting.h"
 #include "slideshow/SPageStyle.h"
 
 #include <QString>
@@ -23,4 +25,7 @@ struct SImageModelData
     SImageInfo* info = nullptr; // set by import, never changed
     int animalIndex = 0;  // slide transition
     std::unique_ptr<SPageStyle> title; // the slide's title, owned; null for none
+    // The item owns its saved crop and colours; replacing one frees the old.
+    std::unique_ptr<SClipRect> clip;
+    std::unique_ptr<SColorSetting> color;
 };

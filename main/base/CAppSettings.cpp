@@ -1,6 +1,7 @@
 #include "base/CAppSettings.h"
 
 #include "base/BaseLog.h"
+#include "base/CServiceSettings.h"
 #include "base/CSetup.h"
 #include "base/Utilities.h"
 
@@ -14,9 +15,6 @@
 
 #ifndef BREVANTA_APP_TITLE
 #define BREVANTA_APP_TITLE "Brevanta: organise, edit and share your photos"
-#endif
-#ifndef BREVANTA_SUPPORT_URL
-#define BREVANTA_SUPPORT_URL "https://www.olmiro.com/brevanta/faq"
 #endif
 
 namespace {
@@ -183,5 +181,6 @@ QString CAppSettings::appTitle()
 
 QString CAppSettings::supportUrl()
 {
-    return QStringLiteral(BREVANTA_SUPPORT_URL);
+    // The product FAQ on the configured site; "" when no site is configured.
+    return CServiceSettings::load().sitePage(QStringLiteral("/pages/brevanta-product-faq")).toString();
 }

@@ -1,16 +1,56 @@
 #include "base/CSetup.h"
 
 #include "base/CAppSettings.h"
+#include "base/Utilities.h"
 
 #include <QStandardPaths>
 
 CSetup::CSetup(QObject* parent)
     : QObject(parent)
-    , m_path4temp(QStringLiteral("C:/Brevanta/Temp"))
-    , m_path4upload(QStringLiteral("C:/Brevanta/Temp/Upload"))
-    , m_path4export(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Olmiro Brevanta")
+    , m_path4temp(defaultTempPath())
+    , m_path4upload(defaultUploadPath())
+    , m_path4export(defaultExportPath())
 {
-    // Constructor values only: this may run before the application has its name.
+    // Constructor values only: this may run before the application has its
+    // name, so load() takes the folder defaults again for absent keys.
+}
+
+QString CSetup::defaultTempPath()
+{
+    // Not CAppSettings::configPath(): that creates the folder, and this runs
+    // for every page object.
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/tmp";
+}
+
+QString CSetup::defaultUploadPath()
+{
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty())
+        pictures = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    return pictures + "/Brevanta/Upload";
+}
+
+QString CSetup::defaultExportPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Olmiro Brevanta";
+}
+
+QString CSetup::folderFromUrl(const QUrl& url) const
+{
+    return stripFileScheme(url);
+}
+
+void CSetup::resetToDefaults()
+{
+    setLanguage(0);
+    setUpdatetime(0);
+    setAutomaticupdate(true);
+    setImprovementplan(false);
+    setPath4temp(defaultTempPath());
+    setPath4upload(defaultUploadPath());
+    setPath4export(defaultExportPath());
+    setPhotolength(3);
+    setTransitions(0);
 }
 
 // Int setters notify only on a change; flag and text setters always notify,
@@ -231,12 +271,12 @@ void CSetup::load(CAppSettings& store)
         m_automaticupdate = v.toBool();
     else
         m_automaticupdate = true;
-    if (const QVariant v = read("path4Temp"); v.isValid())
-        m_path4temp = v.toString();
-    if (const QVariant v = read("path4Upload"); v.isValid())
-        m_path4upload = v.toString();
-    if (const QVariant v = read("path4Export"); v.isValid())
-        m_path4export = v.toString();
+    const QVariant temp = read("path4Temp");
+    m_path4temp = temp.isValid() ? temp.toString() : defaultTempPath();
+    const QVariant upload = read("path4Upload");
+    m_path4upload = upload.isValid() ? upload.toString() : defaultUploadPath();
+    const QVariant exportPath = read("path4Export");
+    m_path4export = exportPath.isValid() ? exportPath.toString() : defaultExportPath();
     m_acceleration = read("acceleration").toInt();
     m_usagemode = read("usagemode").toBool();
     m_usagemodetwo = read("usagemodetwo").toBool();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class CAppSettings;
 
@@ -72,6 +73,21 @@ public:
     QString path4temp() const { return m_path4temp; }
     QString path4upload() const { return m_path4upload; }
     QString path4export() const { return m_path4export; }
+
+    // The Linux defaults of the three folders: the configuration folder's
+    // "tmp", Pictures/Brevanta/Upload (as the device import uses) and
+    // Documents/Olmiro Brevanta. Read from the standard locations each time,
+    // so they are right once the application has its name.
+    static QString defaultTempPath();
+    static QString defaultUploadPath();
+    static QString defaultExportPath();
+
+    // The settings page's "Reset": language, update, flags, folders, photo
+    // length and transition back to their first-start values, with signals.
+    Q_INVOKABLE void resetToDefaults();
+    // The local folder a folder chooser's URL names (through the one URL
+    // helper pair), for the path fields of the settings page.
+    Q_INVOKABLE QString folderFromUrl(const QUrl& url) const;
     int backupInterval() const { return m_backupInterval; }
     QString backupPath() const { return m_backupPath; }
     QString savePath() const { return m_savePath; }

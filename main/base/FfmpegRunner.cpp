@@ -3,6 +3,7 @@
 #include "base/CAppSettings.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +17,15 @@ QString ffmpegProgram()
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 }
 
+QString ffmpegWorkingFolder()
+{
+    // Our own scratch folder: anything ffmpeg writes by a relative name lands
+    // with our other temporary files, never beside the program in /usr/bin.
+    const QString folder = CAppSettings::configPath() + QStringLiteral("/tmp");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs)
 {
     FfmpegResult result;
@@ -27,7 +37,7 @@ FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs)
 
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    process.setWorkingDirectory(ffmpegWorkingFolder());
     // No input ever: ffmpeg must not stop to ask whether to overwrite.
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, args, QIODevice::ReadOnly);

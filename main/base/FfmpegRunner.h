@@ -19,6 +19,9 @@ struct FfmpegResult
 // holds one, else the ffmpeg found on PATH; "" when there is none.
 QString ffmpegProgram();
 
+// The folder ffmpeg runs in: the configuration's "tmp" folder, created when missing.
+QString ffmpegWorkingFolder();
+
 // Runs ffmpeg once with args exactly as given (no shell, nothing added) and
 // waits for it, killing it at the limit.
 FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs = 30000);

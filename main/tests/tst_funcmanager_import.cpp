@@ -198,6 +198,10 @@ private slots:
             QVERIFY2(label.size() > root.size() + 5, qPrintable(label));
         }
         QCOMPARE(manager.driveLabel(QStringLiteral("/nowhere/card/")), QStringLiteral("card ( /nowhere/card/ )"));
+        // Scan All walks the home folder first and never the system's folders.
+        QCOMPARE(drives.first(), QDir::homePath());
+        QCOMPARE(manager.driveLabel(QDir::homePath()), "Home ( " + QDir::homePath() + " )");
+        QVERIFY(!drives.contains(QStringLiteral("/")));
     }
 
     void publishesToQml()

@@ -2,6 +2,9 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <memory>
 
 // Starts the real program as separate processes, each in this test's home.
@@ -102,6 +105,39 @@ private slots:
         QVERIFY2(next, "a new instance must start over a stale lock");
         stop(*next);
         QCOMPARE(next->exitCode(), 0);
+    }
+
+    void uncreatableCrashFolderLeavesStartUpWorking()
+    {
+        QVERIFY(QDir().mkpath(configFolder()));
+        QDir(configFolder() + "/crash").removeRecursively();
+        QFile blocker(configFolder() + "/crash");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        auto running = startRunning();
+        QVERIFY2(running, "the program must start without its crash folder");
+        stop(*running);
+        QCOMPARE(running->exitCode(), 0);
+        QVERIFY(QFile::remove(configFolder() + "/crash"));
+    }
+
+    // The installed handler leaves one dump and the signal still ends the program.
+    void crashWritesOneDump()
+    {
+        QDir(configFolder() + "/crash").removeRecursively();
+        auto running = startRunning();
+        QVERIFY(running);
+        QVERIFY(::kill(static_cast<pid_t>(running->processId()), SIGSEGV) == 0);
+        QVERIFY(running->waitForFinished(15000));
+        QCOMPARE(running->exitStatus(), QProcess::CrashExit);
+        QCOMPARE(running->exitCode(), int(SIGSEGV));
+        const QStringList dumps = QDir(configFolder() + "/crash").entryList({"*.dmp"}, QDir::Files);
+        QCOMPARE(dumps.size(), 1);
+        QFile dump(configFolder() + "/crash/" + dumps.first());
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        QVERIFY(dump.readAll().contains("signal: 11 SIGSEGV"));
+        QCOMPARE(QDir(configFolder() + "/crash").entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
     }
 
     void noDisplayGivesAClearMessage()

@@ -41,6 +41,15 @@ Dialog {
         deviceBox.lastIndex = -1
         deviceBox.filling = false
     }
+    // A fresh probe's names; the device shown stays chosen when it is still there.
+    function showDevices(names) {
+        var shown = deviceBox.currentIndex >= 0 ? deviceBox.currentText : ""
+        deviceBox.filling = true
+        deviceBox.model = names
+        deviceBox.currentIndex = shown === "" ? -1 : names.indexOf(shown)
+        deviceBox.lastIndex = deviceBox.currentIndex
+        deviceBox.filling = false
+    }
     function openProgress() {
         deviceBox.enabled = false
         progressPopup.open()
@@ -341,6 +350,9 @@ Dialog {
             }
             root.selectedCount = Math.max(0, root.selectedCount + changeNum)
             root.selectedSize = Math.max(0, root.selectedSize + changeSize)
+        }
+        function onDevicesListed(names) {
+            root.showDevices(names)
         }
         function onImportProblem(message) {
             CForwardSignal.sigShowDialogMessageBox(qsTr("Import From Device"), message)

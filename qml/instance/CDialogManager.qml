@@ -174,4 +174,53 @@ Item {
                 root.showImportFaildDialog(failed)
         }
     }
+
+    // The title bar's Settings, About Us and Check Update, and the version
+    // dialog that an update check opens when it ends.
+    property var setDialog: null
+    property var aboutDialog: null
+    property var replaceDialog: null
+    function showSetDialog() {
+        AppInfo.copyConfig()
+        if (!setDialog)
+            setDialog = create("CBasicsArea.qml", Qt.size(850, 550))
+        showCenter(setDialog)
+    }
+    function showAboutDialog() {
+        if (!aboutDialog)
+            aboutDialog = create("CAboutDialog.qml", Qt.size(582, 372))
+        showCenter(aboutDialog)
+    }
+    // A check that finds nothing new shows no dialog unless one was opened.
+    function showReplaceDialog(state) {
+        if (!replaceDialog && state === 1)
+            return
+        if (!replaceDialog)
+            replaceDialog = create("CReplaceDialog.qml", Qt.size(582, 348))
+        if (!replaceDialog)
+            return
+        replaceDialog.setState(state)
+        showCenter(replaceDialog)
+    }
+    function checkUpdate() {
+        showReplaceDialog(0)
+        NetWorkRequest.checkUpdateNow()
+    }
+    Connections {
+        target: NetWorkRequest
+        function onSigNewVersion() { root.showReplaceDialog(2) }
+        function onSigNoNewVersion() { root.showReplaceDialog(1) }
+    }
+
+    // The crop dialog is made anew each time, over the whole uncropped picture.
+    property var clipDialog: null
+    function showClipDialog() {
+        if (clipDialog)
+            clipDialog.destroy()
+        clipDialog = create("CClipDialog.qml")
+        if (!clipDialog)
+            return
+        clipDialog.source = ImgProvider.original()
+        showCenter(clipDialog)
+    }
 }

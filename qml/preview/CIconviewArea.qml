@@ -294,6 +294,18 @@ Rectangle {
             root.currentIndex = root.dataIndexAt(position)
             root.previewModel.toggleSelected(root.currentIndex)
         }
+        // A photo opens in the editor.
+        onDoubleClicked: {
+            if (mouse.button !== Qt.LeftButton)
+                return
+            var point = contentPoint(mouse)
+            var position = root.thumbnailAt(point.x, point.y)
+            if (position < 0)
+                return
+            ModelMgr.imgIndex = position
+            GlobalValue.currentView = "Edit"
+            CForwardSignal.sigShowEdit()
+        }
         Keys.onPressed: {
             if (event.key === Qt.Key_A && (event.modifiers & Qt.ControlModifier)) {
                 root.selectAll()

@@ -24,6 +24,11 @@ Item {
         otherLoader.source = "qrc:///qml/preview/CTableviewArea.qml"
         gridLoader.z = 3
     }
+    function showEditView() {
+        filterHeader.height = 0
+        otherLoader.source = "qrc:///qml/preview/CEditviewArea.qml"
+        gridLoader.z = 3
+    }
     function showIconView() {
         CFilterRegExp.isshowlist = false
         filterHeader.height = 20

@@ -156,6 +156,11 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 onClicked: list.currentIndex = index
+                onDoubleClicked: {
+                    ModelMgr.imgIndex = index
+                    GlobalValue.currentView = "Edit"
+                    CForwardSignal.sigShowEdit()
+                }
             }
         }
     }

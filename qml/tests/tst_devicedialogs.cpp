@@ -95,9 +95,14 @@ private slots:
                                           Q_ARG(QVariant, QUrl::fromLocalFile(target.path()).toString())));
         QCOMPARE(dialog->property("folder").toString(), target.path());
         QSignalSpy scans(CGlobalValue::instance(), &CGlobalValue::sigImportFromDevice);
+        // The model asks for the listing's outcome from inside its end: a
+        // whole listing must not report a problem.
+        QSignalSpy problems(&frame.devices, &LDataModel::importProblem);
         QVERIFY(QMetaObject::invokeMethod(dialog, "refillDevices"));
         QObject* box = dialog->findChild<QObject*>("deviceBox");
         QVERIFY(box);
+        // The probe runs off the GUI thread; its names fill the box when it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.devices.isProbing(), 30000);
         const int count = box->property("count").toInt();
         QVERIFY(count >= 1);
         // The user picks the card, which stands last in the list.
@@ -106,6 +111,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(scans.count(), 1, 60000);
         QCOMPARE(scans.first().first().toString(), target.path());
         QCOMPARE(frame.devices.rowCount(), 3);
+        QCOMPARE(problems.count(), 0);
         QCOMPARE(dialog->property("selectedCount").toInt(), 6);
         QObject* totals = dialog->findChild<QObject*>("totalsText");
         QVERIFY(totals && totals->property("text").toString().startsWith("Selected 6 files, "));

@@ -93,12 +93,12 @@ private slots:
         QCOMPARE(frame.find("gridLoader")->property("visible").toBool(), false);
         QVERIFY(frame.find("importPanel"));
 
-        // The scan menu lists the mounted volumes each time it opens, then
-        // a separator and "Scan All".
+        // The scan menu lists the places of a whole-drive scan each time it
+        // opens, then a separator, "Scan All" and the line saying what it covers.
         QObject* scanMenu = frame.find("scanMenu");
         QVERIFY(QMetaObject::invokeMethod(scanMenu, "open"));
         QTRY_VERIFY(scanMenu->property("opened").toBool());
-        QCOMPARE(scanMenu->property("count").toInt(), frame.funcManager()->drivers().size() + 2);
+        QCOMPARE(scanMenu->property("count").toInt(), frame.funcManager()->drivers().size() + 3);
         QVERIFY(QMetaObject::invokeMethod(scanMenu, "close"));
     }
 

@@ -20,23 +20,46 @@ struct IsCon<dlib::con_<N, R, C, SY, SX, PY, PX>> : std::true_type {};
 
 using FcLayer = dlib::fc_<128, dlib::FC_NO_BIAS>;
 
+// The layers of the TF.js port with parameters, input to output: the stem,
+// then two convolutions per residual block.
+std::vector<std::string> layerNames()
+{
+    std::vector<std::string> layers{"conv32_down"};
+    for (const char *block : {"conv32_1", "conv32_2", "conv32_3", "conv64_down", "conv64_1", "conv64_2", "conv64_3",
+                              "conv128_down", "conv128_1", "conv128_2", "conv256_down", "conv256_1", "conv256_2",
+                              "conv256_down_out"}) {
+        layers.push_back(std::string(block) + "/conv1");
+        layers.push_back(std::string(block) + "/conv2");
+    }
+    return layers;
+}
+
 // One step per layer with parameters, in input-to-output order; each takes
-// its tensors from the cursor.
+// its tensors from the cursor, which checks every name against the one the
+// step's layer expects.
 struct Cursor
 {
     const std::vector<Tensor> &tensors;
+    const std::vector<std::string> names = DlibFaceNetWriter::expectedNames();
     size_t next = 0;
+    long lastConvFilters = 0; // channels of the convolution filled last
+
     const Tensor &take()
     {
         if (next >= tensors.size())
             throw std::runtime_error("too few tensors for the network");
-        return tensors[next++];
+        const Tensor &tensor = tensors[next];
+        if (next < names.size() && tensor.name != names[next])
+            throw std::runtime_error("tensor " + std::to_string(next) + " is " + tensor.name + " but fills "
+                                     + names[next] + ": the manifest's order is not the network's");
+        ++next;
+        return tensor;
     }
 };
 
-void fail(const Tensor &t, const char *what)
+void fail(const Tensor &t, const std::string &what)
 {
-    throw std::runtime_error(std::string("tensor ") + t.name + ": " + what);
+    throw std::runtime_error("tensor " + t.name + ": " + what);
 }
 
 template <class Con>
@@ -59,6 +82,7 @@ void fillCon(Con &layer, Cursor &cursor)
                 for (long x = 0; x < W; ++x)
                     d[((o * I + c) * H + y) * W + x] = filters.values[((y * W + x) * I + c) * O + o];
     std::copy(bias.values.begin(), bias.values.end(), d + H * W * I * O);
+    cursor.lastConvFilters = O;
 }
 
 void fillAffine(dlib::affine_ &layer, Cursor &cursor)
@@ -68,6 +92,9 @@ void fillAffine(dlib::affine_ &layer, Cursor &cursor)
     const long k = long(gamma.values.size());
     if (k == 0 || beta.values.size() != gamma.values.size())
         fail(gamma, "scale and shift differ in size");
+    if (k != cursor.lastConvFilters)
+        fail(gamma, "scales " + std::to_string(k) + " channels, the convolution before it gives "
+                        + std::to_string(cursor.lastConvFilters));
     // affine_ offers no writable parameters; its own serialised form
     // ("affine_2": params, gamma and beta aliases, mode, disabled) sets them.
     dlib::resizable_tensor params(2 * k);
@@ -126,6 +153,16 @@ std::vector<std::function<void(Cursor &)>> fillSteps(Net &net)
 }
 
 } // namespace
+
+std::vector<std::string> DlibFaceNetWriter::expectedNames()
+{
+    std::vector<std::string> names;
+    for (const std::string &layer : layerNames())
+        for (const char *part : {"/conv/filters", "/conv/bias", "/scale/weights", "/scale/biases"})
+            names.push_back(layer + part);
+    names.push_back("fc");
+    return names;
+}
 
 std::vector<std::vector<long>> DlibFaceNetWriter::expectedShapes()
 {

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -57,9 +58,21 @@ class TestDeviceImport : public QObject
         return n;
     }
 
+    // The device list as the probe off the GUI thread finds it.
+    static QStringList probe(LDataModel& model)
+    {
+        QSignalSpy listed(&model, &LDataModel::devicesListed);
+        model.flush();
+        if (!listed.wait(30000))
+            return {};
+        return listed.first().first().toStringList();
+    }
+
+    QString cardPort() const { return "disk:" + QDir::cleanPath(QFileInfo(m_card->root()).absoluteFilePath()); }
+
     int cardIndex(LDataModel& model) const
     {
-        const QStringList names = model.flush();
+        const QStringList names = probe(model);
         for (int k = 0; k < names.size(); ++k) {
             if (names.at(k).contains(m_card->root()))
                 return k;
@@ -252,7 +265,7 @@ private slots:
         QVERIFY(index >= 0);
         QVERIFY(model.changeDevice(index));
         QVERIFY(model.isListingBusy());
-        monitor.handleAction("add");
+        monitor.handleAction("add", CDeviceMonitor::usbPort(1, 9));
         QCOMPARE(notices, 1);
         QVERIFY(!model.isBusy());
         QCOMPARE(model.rowCount(), 0);
@@ -262,6 +275,68 @@ private slots:
         QCOMPARE(closes(*seen), 1);
         monitor.handleAction("remove"); // nothing under way any more
         QCOMPARE(notices, 1);
+    }
+
+    // A transfer outlives USB events of other devices and stops when its own
+    // device goes.
+    void transferOutlivesOtherDevices()
+    {
+        LDataModel model;
+        model.setFolderDevices({m_card->root()});
+        model.chooseDir(m_work.path() + "/outlive");
+        int notices = 0;
+        model.setDeviceLostNotice([&notices] { ++notices; });
+        CDeviceMonitor monitor;
+        connect(&monitor, &CDeviceMonitor::devicesChanged, &model, &LDataModel::onDevicesChanged);
+        const auto seen = collect(model);
+        QVERIFY(listCard(model, seen));
+        // Objects the card no longer has keep the transfer going long enough
+        // (10 ms each) for the events below to arrive while it runs.
+        for (int k = 0; k < 300; ++k)
+            model.append1(QStringLiteral("/DCIM/GONE/%1.JPG").arg(k), "2026-03-04 10:00:00",
+                          QStringLiteral("%1.JPG").arg(k), "1", QString());
+        QList<int> copied;
+        connect(&model, &LDataModel::transferFinished, &m_popup,
+                [&copied](int n, int, const QStringList&) { copied << n; }, Qt::QueuedConnection);
+        seen->clear();
+        model.loadAllSelectedItems();
+        QVERIFY(model.isTransferBusy());
+        monitor.handleAction("add", CDeviceMonitor::usbPort(1, 9));
+        monitor.handleAction("remove", CDeviceMonitor::usbPort(1, 9));
+        monitor.handleAction("remove", QString());
+        QCOMPARE(notices, 0);
+        QVERIFY(model.isTransferBusy());
+        monitor.handleAction("remove", cardPort());
+        QCOMPARE(notices, 1);
+        QVERIFY(!model.isBusy());
+        QCOMPARE(model.rowCount(), 0);
+        QTRY_COMPARE(copied.size(), 1);
+        QVERIFY(copied.first() <= 6);
+        QCOMPARE(closes(*seen), 1);
+    }
+
+    // The list comes from a probe off the GUI thread; flush answers at once
+    // with the last list.
+    void flushProbesOffTheGuiThread()
+    {
+        LDataModel model;
+        model.setFolderDevices({m_card->root()});
+        QSignalSpy listed(&model, &LDataModel::devicesListed);
+        const QStringList before = model.flush();
+        QVERIFY(before.isEmpty());
+        QVERIFY(model.isProbing());
+        QVERIFY(listed.wait(30000));
+        QVERIFY(!model.isProbing());
+        const QStringList names = listed.first().first().toStringList();
+        QVERIFY(!names.filter(m_card->root()).isEmpty());
+        QCOMPARE(model.flush(), names);
+        // Picking while a probe runs lists the device that was shown.
+        const int index = names.indexOf(names.filter(m_card->root()).first());
+        const auto seen = collect(model);
+        QVERIFY(model.isProbing());
+        QVERIFY(model.changeDevice(index));
+        QVERIFY(QTest::qWaitFor([&] { return closes(*seen) > 0; }, 60000));
+        QTRY_COMPARE(model.rowCount(), 3);
     }
 
     // Cancel stops the thumbnails, still closes the phase and clears the busy flag.

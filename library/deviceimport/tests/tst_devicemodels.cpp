@@ -157,8 +157,10 @@ private slots:
         CDeviceMonitor monitor;
         QSignalSpy changed(&monitor, &CDeviceMonitor::devicesChanged);
         for (const char* action : {"bind", "change", "", "add", "unbind", "remove"})
-            monitor.handleAction(action);
+            monitor.handleAction(action, CDeviceMonitor::usbPort(3, 12));
         QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0), (QList<QVariant>{"add", "usb:003,012"}));
+        QCOMPARE(changed.at(1), (QList<QVariant>{"remove", "usb:003,012"}));
 
         LDataModel model;
         int notices = 0;
@@ -168,7 +170,7 @@ private slots:
         monitor.handleAction("add");
         QCOMPARE(notices, 0);
         QCOMPARE(model.rowCount(), 1);
-        QVERIFY(!model.onDevicesChanged());
+        QVERIFY(!model.onDevicesChanged("remove", "usb:003,012"));
     }
 };
 

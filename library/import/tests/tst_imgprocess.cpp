@@ -330,6 +330,37 @@ private slots:
         QCOMPARE(again.faildList(), input.mid(0, made));
     }
 
+    // Another program cuts files short while the import runs: each such file
+    // is imported or listed as failed, and the import goes on to its end.
+    void fileTruncatedDuringImport()
+    {
+        QStringList input;
+        const QByteArray bytes = cameraExif();
+        QByteArray jpeg = jpegBytes(QSize(1600, 1200), Qt::darkYellow);
+        jpeg.insert(2, bytes);
+        for (int k = 0; k < 24; ++k) {
+            const QString file = path(QStringLiteral("cut-%1.jpg").arg(k));
+            QVERIFY(writeFile(file, jpeg));
+            input << file;
+        }
+        CImgProcess importer;
+        importer.setPauses(0, 0);
+        importer.setWorkerCount(3);
+        connect(
+            &importer, &CImgProcess::infoIndex, &importer,
+            [&input](int index, int) {
+                if (index != 2)
+                    return;
+                for (int k = 4; k < input.size(); ++k)
+                    QFile::resize(input.at(k), k % 2 ? 0 : 300);
+            },
+            Qt::DirectConnection);
+        runImport(importer, input);
+        QCOMPARE(importer.infoList().size() + importer.faildList().size(), input.size());
+        QVERIFY(importer.infoList().size() >= 2);
+        QVERIFY(!importer.faildList().isEmpty());
+    }
+
     void stopWhenIdleReturnsAtOnce()
     {
         CImgProcess importer;

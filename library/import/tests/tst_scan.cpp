@@ -208,6 +208,7 @@ private slots:
         QTest::newRow("squashfs elsewhere") << "/opt/image" << QByteArray("squashfs") << false;
         QTest::newRow("cgroup") << "/some/cgroup" << QByteArray("cgroup2") << false;
         QTest::newRow("a folder named proc-like") << "/processing" << QByteArray("ext4") << true;
+        QTest::newRow("run media") << "/run/media/ana/CARD" << QByteArray("vfat") << true;
     }
 
     void scannableVolumes()
@@ -218,15 +219,65 @@ private slots:
         QCOMPARE(CScan::isScannableVolume(root, type), scannable);
     }
 
-    void driveRootsHoldNoPseudoMounts()
+    void userVolumes_data()
     {
-        const QStringList roots = CScan::driveRoots();
-        QVERIFY(!roots.isEmpty());
-        for (const QString& root : roots) {
-            QVERIFY2(!root.startsWith(QLatin1String("/proc")) && !root.startsWith(QLatin1String("/sys"))
-                         && !root.startsWith(QLatin1String("/dev")) && !root.startsWith(QLatin1String("/run")),
-                     qPrintable(root));
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("user");
+        QTest::newRow("system root") << "/" << QByteArray("ext4") << false;
+        QTest::newRow("media stick") << "/media/ana/CARD" << QByteArray("vfat") << true;
+        QTest::newRow("run media stick") << "/run/media/ana/CARD" << QByteArray("exfat") << true;
+        QTest::newRow("mnt disk") << "/mnt/photos" << QByteArray("ext4") << true;
+        QTest::newRow("data volume") << "/data" << QByteArray("xfs") << true;
+        QTest::newRow("home volume") << "/home" << QByteArray("btrfs") << false;
+        QTest::newRow("volume inside home") << "/home/ana/nas" << QByteArray("nfs4") << true;
+        QTest::newRow("usr") << "/usr" << QByteArray("ext4") << false;
+        QTest::newRow("usr share") << "/usr/share/backgrounds" << QByteArray("ext4") << false;
+        QTest::newRow("opt") << "/opt" << QByteArray("ext4") << false;
+        QTest::newRow("var") << "/var/lib/docker" << QByteArray("overlay") << false;
+        QTest::newRow("boot efi") << "/boot/efi" << QByteArray("vfat") << false;
+        QTest::newRow("etc") << "/etc/hosts" << QByteArray("ext4") << false;
+        QTest::newRow("srv") << "/srv" << QByteArray("ext4") << false;
+        QTest::newRow("tmp") << "/tmp" << QByteArray("tmpfs") << false;
+        QTest::newRow("snap") << "/snap/core/1" << QByteArray("squashfs") << false;
+        QTest::newRow("run user") << "/run/user/1000" << QByteArray("tmpfs") << false;
+        QTest::newRow("optical, not opt") << "/optical" << QByteArray("iso9660") << true;
+    }
+
+    void userVolumes()
+    {
+        QFETCH(QString, root);
+        QFETCH(QByteArray, type);
+        QFETCH(bool, user);
+        QCOMPARE(CScan::isUserVolume(root, type, QStringLiteral("/home/ana")), user);
+    }
+
+    // Scan All: the home folder first, then user volumes only.
+    void scanAllPlacesAreUserPlaces()
+    {
+        const QStringList places = CScan::scanAllPlaces();
+        QVERIFY(!places.isEmpty());
+        QCOMPARE(places.first(), QDir::homePath());
+        for (const QString& place : places.mid(1)) {
+            QVERIFY2(place != QLatin1String("/"), qPrintable(place));
+            for (const char* system : {"/usr", "/opt", "/var", "/boot", "/etc", "/srv", "/tmp", "/snap", "/proc",
+                                       "/sys", "/dev"})
+                QVERIFY2(!place.startsWith(QLatin1String(system)), qPrintable(place));
         }
+    }
+
+    // A scan of the system root itself never enters the system's folders.
+    void systemRootSkipsSystemFolders()
+    {
+        CScan scanner;
+        scanner.setPauses(0, 0);
+        scanner.scan(QDir::rootPath());
+        // Walk only far enough to see where it goes; home may be large.
+        QTest::qWait(300);
+        scanner.stop();
+        for (const QString& path : scanner.fileList())
+            for (const char* system : {"/usr/", "/opt/", "/var/", "/boot/", "/etc/", "/srv/", "/tmp/", "/snap/"})
+                QVERIFY2(!path.startsWith(QLatin1String(system)), qPrintable(path));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "base/CAppSettings.h"
 #include "base/FfmpegRunner.h"
 #include "TestMain.h"
 
@@ -30,6 +31,18 @@ private slots:
         QVERIFY(!result.timedOut);
         QVERIFY(QFileInfo(output).size() > 44);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QFileInfo(output).fileName()});
+    }
+
+    // A relative output name lands in our scratch folder, not beside the program.
+    void runsInTheScratchFolder()
+    {
+        const FfmpegResult result = runFfmpeg({"-hide_banner", "-nostdin", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono",
+                                               "-t", "0.1", "-y", "relative.wav"},
+                                              true);
+        QVERIFY2(result.ok, result.output.constData());
+        QCOMPARE(ffmpegWorkingFolder(), CAppSettings::configPath() + "/tmp");
+        QVERIFY(QFileInfo(CAppSettings::configPath() + "/tmp/relative.wav").isFile());
+        QVERIFY(!QFileInfo(QFileInfo(ffmpegProgram()).absolutePath() + "/relative.wav").exists());
     }
 
     void failureIsReported()

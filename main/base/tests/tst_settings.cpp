@@ -51,8 +51,9 @@ private slots:
         QCOMPARE(page->automaticupdate(), true);
         QCOMPARE(page->photolength(), 2);
         QCOMPARE(page->updatetime(), 0);
-        QCOMPARE(page->path4temp(), QStringLiteral("C:/Brevanta/Temp"));
-        QCOMPARE(page->path4upload(), QStringLiteral("C:/Brevanta/Temp/Upload"));
+        QCOMPARE(page->path4temp(), CAppSettings::configPath() + "/tmp");
+        QCOMPARE(page->path4upload(),
+                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/Brevanta/Upload");
         QCOMPARE(page->path4export(),
                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Olmiro Brevanta");
         QCOMPARE(page->folder(), QString());
@@ -70,7 +71,7 @@ private slots:
         QTest::newRow("photolength stored") << QByteArray("[Config]\nphotolength=4\n") << "photolength" << QVariant(4);
         QTest::newRow("automaticupdate absent") << QByteArray("[Config]\n") << "automaticupdate" << QVariant(true);
         QTest::newRow("automaticupdate false") << QByteArray("[Config]\nautomaticupdate=false\n") << "automaticupdate" << QVariant(false);
-        QTest::newRow("path key in wrong case") << QByteArray("[Config]\npath4temp=/x\n") << "path4temp" << QVariant("C:/Brevanta/Temp");
+        QTest::newRow("path key in wrong case") << QByteArray("[Config]\npath4temp=/x\n") << "path4temp" << QVariant(CSetup::defaultTempPath());
         QTest::newRow("path key") << QByteArray("[Config]\npath4Temp=/data/tmp\n") << "path4temp" << QVariant("/data/tmp");
         QTest::newRow("utf-8 text") << QStringLiteral("[Config]\nfolder=/home/zé/中\n").toUtf8() << "folder"
                                     << QVariant(QStringLiteral("/home/zé/中"));
@@ -135,6 +136,25 @@ private slots:
         QCOMPARE(page->transitions(), 0);
         QCOMPARE(page->path4export(), store.liveSetup()->path4export());
         QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void resetGivesLinuxDefaultsAndKeepsTheRest()
+    {
+        writeIni("[Config]\nlanguage=0\nupdatetime=2\nautomaticupdate=false\nphotolength=5\ntransitions=4\n"
+                 "path4Temp=C:/Brevanta/Temp\npath4Upload=/x\npath4Export=/y\nzoom=7\n");
+        CAppSettings store;
+        CSetup* page = store.setup();
+        QSignalSpy updateChanged(page, &CSetup::updatetimeChanged);
+        page->resetToDefaults();
+        QCOMPARE(updateChanged.count(), 1);
+        QCOMPARE(page->updatetime(), 0);
+        QCOMPARE(page->automaticupdate(), true);
+        QCOMPARE(page->photolength(), 3);
+        QCOMPARE(page->transitions(), 0);
+        QCOMPARE(page->zoom(), 7);
+        QCOMPARE(page->path4temp(), CAppSettings::configPath() + "/tmp");
+        QVERIFY(!page->path4upload().startsWith(QStringLiteral("C:")));
+        QVERIFY(page->path4export().endsWith(QStringLiteral("/Olmiro Brevanta")));
     }
 
     void setterSignals()

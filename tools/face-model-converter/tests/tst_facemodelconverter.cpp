@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -28,9 +29,10 @@ std::vector<Tensor> syntheticTensors()
 {
     std::vector<Tensor> tensors;
     const auto shapes = DlibFaceNetWriter::expectedShapes();
+    const auto names = DlibFaceNetWriter::expectedNames();
     for (size_t t = 0; t < shapes.size(); ++t) {
         Tensor tensor;
-        tensor.name = "t" + std::to_string(t);
+        tensor.name = names.at(t);
         tensor.shape = shapes[t];
         long count = 1;
         for (long d : tensor.shape)
@@ -112,6 +114,13 @@ private slots:
         QCOMPARE(shapes.size(), size_t(117));
         QCOMPARE(shapes.front(), (std::vector<long>{7, 7, 3, 32}));
         QCOMPARE(shapes.back(), (std::vector<long>{256, 128}));
+        // The port's own names, one per tensor.
+        const auto names = DlibFaceNetWriter::expectedNames();
+        QCOMPARE(names.size(), shapes.size());
+        QCOMPARE(names.front(), std::string("conv32_down/conv/filters"));
+        QCOMPARE(names.at(7), std::string("conv32_1/conv1/scale/biases"));
+        QCOMPARE(names.at(115), std::string("conv256_down_out/conv2/scale/biases"));
+        QCOMPARE(names.back(), std::string("fc"));
     }
 
     void writesALoadableModelWithParametersInPlace()
@@ -163,6 +172,42 @@ private slots:
         tensors[0].shape = {3, 7, 7, 32};
         tensors[0].values.resize(3 * 7 * 7 * 32 - 1);
         QVERIFY_EXCEPTION_THROWN(DlibFaceNetWriter::write(tensors, out), std::runtime_error);
+        QVERIFY(!std::ifstream(out).good());
+    }
+
+    // Shapes alone cannot tell two 32-channel blocks apart: the names do.
+    void refusesAReorderedManifest_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two blocks swapped") << 0 << "is conv32_2/conv1/conv/filters but fills conv32_1/conv1/conv/filters";
+        QTest::newRow("scale before its convolution") << 1 << "is conv32_1/conv1/scale/weights but fills conv32_1/conv1/conv/filters";
+        QTest::newRow("scale of another size") << 2 << "scales 16 channels, the convolution before it gives 32";
+    }
+
+    void refusesAReorderedManifest()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const std::string out = dir.path().toStdString() + "/net.dat";
+        auto tensors = syntheticTensors();
+        if (kind == 0) {
+            std::swap_ranges(tensors.begin() + 4, tensors.begin() + 8, tensors.begin() + 12);
+        } else if (kind == 1) {
+            std::swap_ranges(tensors.begin() + 4, tensors.begin() + 6, tensors.begin() + 6);
+        } else {
+            for (size_t t : {2, 3}) {
+                tensors[t].shape = {16};
+                tensors[t].values.resize(16);
+            }
+        }
+        try {
+            DlibFaceNetWriter::write(tensors, out);
+            QFAIL("converted a manifest that does not fit");
+        } catch (const std::runtime_error &e) {
+            QVERIFY2(QString::fromStdString(e.what()).contains(message), e.what());
+        }
         QVERIFY(!std::ifstream(out).good());
     }
 };

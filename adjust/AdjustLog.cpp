@@ -1,0 +1,3 @@
+#include "AdjustLog.h"
+
+Q_LOGGING_CATEGORY(lcAdjust, "brevanta.adjust", QtInfoMsg)

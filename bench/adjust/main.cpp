@@ -1,0 +1,130 @@
+// The cost of one slider step of each adjustment on the editor's largest
+// working picture (1280x720), on one core. A step is what the colour editor
+// does while a slider is dragged: one clone of the cached base and one filter.
+// The floor is OpenCV's own cvtColor plus LUT on the same picture.
+
+#include "Lumivex.h"
+#include "editor/CImgColorEdit.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 30;
+
+// A photo-like picture: smooth gradients of every hue with some texture.
+cv::Mat testPicture()
+{
+    cv::Mat hsv(720, 1280, CV_8UC3);
+    cv::RNG rng(7);
+    for (int y = 0; y < hsv.rows; ++y)
+        for (int x = 0; x < hsv.cols; ++x)
+            hsv.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(x * 180 / hsv.cols), uchar(60 + y * 180 / hsv.rows),
+                                                 cv::saturate_cast<uchar>(90 + 120 * (x + y) / 2000.0 + rng.gaussian(8)));
+    cv::Mat bgr;
+    cv::cvtColor(hsv, bgr, cv::COLOR_HSV2BGR);
+    return bgr;
+}
+
+// Median milliseconds of kRuns runs (one warm-up first).
+double timeMs(const std::function<void()>& step)
+{
+    step();
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
+}
+
+QString writeCube(const QString& folder)
+{
+    const int n = 33;
+    QString text = QStringLiteral("LUT_3D_SIZE %1\n").arg(n);
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r)
+                text += QStringLiteral("%1 %2 %3\n").arg(std::pow(r / 32.0, 0.9)).arg(g / 32.0).arg(std::pow(b / 32.0, 1.1));
+    const QString path = folder + QStringLiteral("/warm.cube");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    cv::setNumThreads(1);
+    QTemporaryDir scratch;
+    const cv::Mat base = testPicture();
+    const QString cube = writeCube(scratch.path());
+    Lumivex lumivex;
+    volatile int sink = 0;
+    auto step = [&](const std::function<cv::Mat(cv::Mat)>& filter) {
+        return [&, filter] { sink += filter(base.clone()).rows; };
+    };
+
+    struct Row { const char* name; std::function<void()> run; };
+    const std::vector<Row> rows = {
+        {"WhiteBalance", step([&](cv::Mat m) { return lumivex.WhiteBalance(m, 35, -20); })},
+        {"Lut3D", step([&](cv::Mat m) { return lumivex.Lut3D(m, cube); })},
+        {"Color", step([&](cv::Mat m) { return lumivex.Color(m, 20, 10, 25, 30, 15); })},
+        {"Light", step([&](cv::Mat m) { return lumivex.Light(m, -30, 40, 10, -10); })},
+        {"HSL", step([&](cv::Mat m) { return lumivex.HSL(m, 3, 40, 30, -20); })},
+        {"Vignette", step([&](cv::Mat m) { return lumivex.Vignette(m, -50, 40, 60, 50, 10, 20); })},
+    };
+
+    cv::Mat lut(1, 256, CV_8UC1);
+    for (int i = 0; i < 256; ++i)
+        lut.at<uchar>(i) = cv::saturate_cast<uchar>(255.0 * std::pow(i / 255.0, 0.8));
+    const double floor = timeMs([&] {
+        cv::Mat hsv, out;
+        cv::cvtColor(base, hsv, cv::COLOR_BGR2HSV);
+        cv::LUT(hsv, lut, out);
+        sink += out.rows;
+    });
+    std::printf("picture 1280x720, median of %d steps, one core\n", kRuns);
+    std::printf("%-14s %8.2f ms (cvtColor + LUT floor)\n", "floor", floor);
+
+    double slowest = 0;
+    for (const Row& row : rows) {
+        const double ms = timeMs(row.run);
+        slowest = std::max(slowest, ms);
+        std::printf("%-14s %8.2f ms per step%s\n", row.name, ms, ms < 16.0 ? "" : "  (over 16 ms)");
+    }
+
+    // The same through the colour editor, as a dragged Saturation slider runs it.
+    CImgColorEdit editor;
+    QImage source(1280, 720, QImage::Format_RGB888);
+    for (int y = 0; y < base.rows; ++y)
+        for (int x = 0; x < base.cols; ++x) {
+            const cv::Vec3b p = base.at<cv::Vec3b>(y, x);
+            source.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+        }
+    editor.setSource(source);
+    float value = 0;
+    const double editorStep = timeMs([&] { editor.applyColor(0, 0, 0, 0, value += 0.5f); });
+    std::printf("%-14s %8.2f ms per step (CImgColorEdit::applyColor, cached base)\n", "editor step", editorStep);
+
+    std::printf("adjust: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
+    return sink == -1;
+}

@@ -1,0 +1,3 @@
+#include "CrashdumpLog.h"
+
+Q_LOGGING_CATEGORY(lcCrashdump, "brevanta.crashdump", QtInfoMsg)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+
+// The view transforms of the photo in the editor: quarter turns, zoom, flip
+// and whether the edited or the unedited picture is shown. QML applies them
+// for display, the save job for the saved file.
+class CImgEditProperty : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int rotate READ rotate WRITE setRotate NOTIFY rotateChanged)
+    Q_PROPERTY(float zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    Q_PROPERTY(FlipState flipState READ flipState WRITE setFlipState NOTIFY flipStateChanged)
+    Q_PROPERTY(ShowMode showMode READ showMode WRITE setShowMode NOTIFY showModeChanged)
+
+public:
+    enum FlipState { NoFlip = 0, HorFlip = 1, VerFlip = 2 };
+    Q_ENUM(FlipState)
+    enum ShowMode { EffectMode = 0, SourceMode = 1 };
+    Q_ENUM(ShowMode)
+
+    explicit CImgEditProperty(QObject* parent = nullptr);
+
+    int rotate() const { return m_rotate; }
+    void setRotate(int degrees);
+    float zoom() const { return m_zoom; }
+    void setZoom(float value);
+    FlipState flipState() const { return m_flipState; }
+    void setFlipState(FlipState state);
+    ShowMode showMode() const { return m_showMode; }
+    void setShowMode(ShowMode mode);
+
+    Q_INVOKABLE void leftRotate90() { setRotate(m_rotate - 90); }
+    Q_INVOKABLE void rightRotate90() { setRotate(m_rotate + 90); }
+    Q_INVOKABLE void noRotate() { setRotate(0); }
+    Q_INVOKABLE void zoomIn() { setZoom(m_zoom * 1.2f); }
+    Q_INVOKABLE void zoomOut() { setZoom(m_zoom / 1.2f); }
+    Q_INVOKABLE void noZoom() { setZoom(1.0f); }
+    Q_INVOKABLE void toggleFlipHor() { setFlipState(m_flipState == HorFlip ? NoFlip : HorFlip); }
+    Q_INVOKABLE void toggleFlipVer() { setFlipState(m_flipState == VerFlip ? NoFlip : VerFlip); }
+    Q_INVOKABLE void noFlip() { setFlipState(NoFlip); }
+    Q_INVOKABLE void showSource() { setShowMode(SourceMode); }
+    Q_INVOKABLE void showEffect() { setShowMode(EffectMode); }
+    // The zoom that shows a pw x ph picture whole in a w x h area.
+    Q_INVOKABLE void goodRatio(int pw, int ph, int w, int h) { setZoom(getGoodRatio(pw, ph, w, h)); }
+    Q_INVOKABLE float getGoodRatio(int pw, int ph, int w, int h) const;
+    // Rotation, zoom and flip back to none; the comparison mode stays.
+    Q_INVOKABLE void reset();
+
+signals:
+    void rotateChanged();
+    void zoomChanged();
+    void flipStateChanged();
+    void showModeChanged();
+
+private:
+    int m_rotate = 0;
+    float m_zoom = 1.0f;
+    ShowMode m_showMode = EffectMode;
+    FlipState m_flipState = NoFlip;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QQuickImageProvider>
+#include <QRecursiveMutex>
+#include <QString>
+
+class CImgColorEdit;
+struct SClipRect;
+struct SColorSetting;
+
+// The pictures of the photo being edited, served to QML as "image://mem/":
+// the loaded photo at working size, its crop and its colour-adjusted result.
+// Every change answers with a new URL, so QML never shows a cached picture.
+// Pictures are held as QImage, so loading can run on a worker thread; pixmaps
+// are made only in requestPixmap, on the GUI thread.
+class CImgEditProvider : public QObject, public QQuickImageProvider
+{
+    Q_OBJECT
+
+public:
+    explicit CImgEditProvider(QObject* parent = nullptr);
+    ~CImgEditProvider() override;
+
+    // The working size: at most 1280 x 720 (landscape) or 720 x 1280, never enlarged.
+    static QImage workingSize(const QImage& picture);
+    // Reads a file and brings it to the working size; any thread.
+    static QImage readWorkingImage(const QString& path);
+    // A rectangle drawn on a w x h display of picture, cut from picture.
+    static QImage cut(const QImage& picture, int w, int h, int clipX, int clipY, int clipW, int clipH);
+
+    Q_INVOKABLE QString clip(int w, int h, int clipX, int clipY, int clipW, int clipH);
+    Q_INVOKABLE QString original();
+    // All adjustments run again on the source (white balance last).
+    Q_INVOKABLE QString color();
+    Q_INVOKABLE QString whiteBalance(float temprature, float tint);
+    Q_INVOKABLE QString exColor(float exposure, float brightness, float contrast, float vibrance, float saturation);
+    Q_INVOKABLE QString light(float highlights, float shadows, float whites, float blacks);
+    Q_INVOKABLE QString hsl(int color, float hue, float saturation, float luminance);
+    Q_INVOKABLE QString vignette(float amount, float size, float roundness, float feather, float exposure,
+                                 float highlight);
+    Q_INVOKABLE void setEnableColor(bool isEnable);
+    Q_INVOKABLE bool enableColor() const;
+    Q_INVOKABLE void clearColor();
+
+    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+    // Loads a photo for editing with its crop and colours (both may be null;
+    // they are only read). loadImage reads the file itself; install takes a
+    // picture already read with readWorkingImage on a worker thread.
+    QString loadImage(const QString& path, const SClipRect* clip, const SColorSetting* color);
+    QString install(const QString& path, const QImage& loaded, const SClipRect* clip, const SColorSetting* color);
+    // What the edit view shows now: cropped and colour-adjusted when it is.
+    QImage currentImage() const;
+    CImgColorEdit* colorEdit() const { return m_colorEdit; }
+
+private:
+    QString makeUrl(const QString& kind);
+    QString colorUrl(bool rendered);
+
+    mutable QRecursiveMutex m_mutex;
+    int m_counter = 0;
+    QImage m_current;
+    QString m_path;
+    QImage m_loaded;
+    QImage m_cropped;
+    QImage m_adjusted;
+    bool m_colorEnabled = true;
+    CImgColorEdit* m_colorEdit;
+};

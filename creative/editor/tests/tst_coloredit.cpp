@@ -1,0 +1,177 @@
+// The colour editor: its layered cache counted through the adjustment layer,
+// and its values as a saved record.
+
+#include "Lumivex.h"
+#include "TestMain.h"
+#include "editor/CImgColorEdit.h"
+
+#include <QMap>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Counts every call into the layer by name and then does the real work.
+class CountingLumivex : public Lumivex
+{
+public:
+    explicit CountingLumivex(QMap<QString, int>* calls) : m_calls(calls) {}
+
+    cv::Mat WhiteBalance(cv::Mat m, double t, double g) override { return count("WhiteBalance", Lumivex::WhiteBalance(m, t, g)); }
+    cv::Mat Lut3D(cv::Mat m, const QString& p) override { return count("Lut3D", Lumivex::Lut3D(m, p)); }
+    cv::Mat Color(cv::Mat m, float a, float b, float c, float d, float e) override { return count("Color", Lumivex::Color(m, a, b, c, d, e)); }
+    cv::Mat Light(cv::Mat m, float a, float b, float c, float d) override { return count("Light", Lumivex::Light(m, a, b, c, d)); }
+    cv::Mat HSL(cv::Mat m, int band, float a, float b, float c) override { return count("HSL", Lumivex::HSL(m, band, a, b, c)); }
+    cv::Mat Vignette(cv::Mat m, float a, float b, float c, float d, float e, float f) override
+    {
+        return count("Vignette", Lumivex::Vignette(m, a, b, c, d, e, f));
+    }
+    cv::Mat QImage2cvMat(const QImage& image) override { return count("QImage2cvMat", Lumivex::QImage2cvMat(image)); }
+
+private:
+    cv::Mat count(const char* name, cv::Mat result)
+    {
+        ++(*m_calls)[QString::fromLatin1(name)];
+        return result;
+    }
+    QMap<QString, int>* m_calls;
+};
+
+QImage photo()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+    return image;
+}
+
+int total(const QMap<QString, int>& calls)
+{
+    int sum = 0;
+    for (int n : calls)
+        sum += n;
+    return sum;
+}
+
+} // namespace
+
+class TestColorEdit : public QObject
+{
+    Q_OBJECT
+
+    QMap<QString, int> m_calls;
+
+    std::unique_ptr<CImgColorEdit> makeEditor()
+    {
+        m_calls.clear();
+        auto editor = std::make_unique<CImgColorEdit>();
+        editor->setAdjuster(std::make_unique<CountingLumivex>(&m_calls));
+        editor->setSource(photo());
+        return editor;
+    }
+
+private slots:
+    void baseIsRebuiltOnlyWhenAnotherControlMoves()
+    {
+        auto editor = makeEditor();
+        QVERIFY(editor->applyColor(10, 0, 0, 0, 0));
+        // The base: conversion, white balance, light, bands 1-8, vignette; then the live colour.
+        QCOMPARE(m_calls.value("QImage2cvMat"), 1);
+        QCOMPARE(m_calls.value("HSL"), 8);
+        QCOMPARE(m_calls.value("Color"), 1);
+        QCOMPARE(total(m_calls), 13);
+
+        m_calls.clear();
+        QVERIFY(editor->applyColor(20, 0, 0, 0, 0));
+        QCOMPARE(m_calls, (QMap<QString, int>{{"Color", 1}})); // one filter per step
+
+        m_calls.clear();
+        QVERIFY(editor->applyVignette(-30, 0, 0, 0, 0, 0));
+        QCOMPARE(m_calls.value("QImage2cvMat"), 1);
+        QCOMPARE(m_calls.value("Vignette"), 1);
+
+        m_calls.clear();
+        QVERIFY(editor->applyColor(30, 0, 0, 0, 0));
+        QCOMPARE(m_calls.value("QImage2cvMat"), 1); // rebuilt again
+        QCOMPARE(editor->cachedLayer(), CImgColorEdit::ColorType);
+
+        m_calls.clear();
+        editor->setSource(photo());
+        QVERIFY(editor->applyColor(30, 0, 0, 0, 0));
+        QCOMPARE(m_calls.value("QImage2cvMat"), 1); // a new source: a new base
+    }
+
+    void lutIsPartOfEveryBaseOnlyWhenSet()
+    {
+        auto editor = makeEditor();
+        QVERIFY(editor->applyLight(10, 0, 0, 0));
+        QCOMPARE(m_calls.value("Lut3D"), 0);
+        editor->setLut3DPath(QStringLiteral("/nonexistent/look.cube"));
+        editor->invalidate();
+        m_calls.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^LUT not applied"));
+        QVERIFY(editor->applyLight(10, 0, 0, 0));
+        QCOMPARE(m_calls.value("Lut3D"), 1);
+    }
+
+    void bandOutOfRange_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("9") << 9;
+    }
+    void bandOutOfRange()
+    {
+        QFETCH(int, band);
+        auto editor = makeEditor();
+        QVERIFY(!editor->applyHsl(band, 10, 10, 10));
+        QCOMPARE(*editor->toSetting(), SColorSetting());
+    }
+
+    void noSourceNoPicture()
+    {
+        CImgColorEdit editor;
+        QVERIFY(!editor.applyWhiteBalance(10, 0));
+        QImage out;
+        QVERIFY(!editor.result(out));
+    }
+
+    void settingRoundTrip()
+    {
+        SColorSetting saved;
+        saved.hue[0] = 7;
+        saved.hue[3] = 25;
+        saved.amount = -40;
+        saved.lut3DPath = QStringLiteral("/luts/warm.cube");
+        CImgColorEdit editor;
+        editor.fromSetting(&saved);
+        QCOMPARE(editor.hue3(), 25.0f);
+        QCOMPARE(editor.hue0(), 7.0f);
+        QCOMPARE(editor.amount(), -40.0f);
+        QCOMPARE(*editor.toSetting(), saved);
+        editor.fromSetting(nullptr);
+        QCOMPARE(*editor.toSetting(), saved);
+
+        QSignalSpy hue3(&editor, &CImgColorEdit::hue3Changed);
+        QSignalSpy hue5(&editor, &CImgColorEdit::hue5Changed);
+        QSignalSpy lut(&editor, &CImgColorEdit::lut3DPathChanged);
+        editor.reset();
+        QCOMPARE(hue3.count(), 1);
+        QCOMPARE(hue5.count(), 0); // already 0
+        QCOMPARE(lut.count(), 1);
+        QCOMPARE(*editor.toSetting(), SColorSetting());
+    }
+
+    void writesIgnoreTinyChanges()
+    {
+        CImgColorEdit editor;
+        QSignalSpy tint(&editor, &CImgColorEdit::tintChanged);
+        editor.setTint(5);
+        editor.setTint(5.0000001f);
+        QCOMPARE(tint.count(), 1);
+    }
+};
+
+BREVANTA_TEST_MAIN(TestColorEdit)
+#include "tst_coloredit.moc"

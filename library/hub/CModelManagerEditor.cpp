@@ -1,0 +1,136 @@
+// The library hub's glue to the photo editor: the editor's objects, loading
+// the current photo into it, storing its state into the photo and saving.
+
+#include "hub/CModelManager.h"
+
+#include "autosort/CFaceProcess.h"
+#include "editor/CImgColorEdit.h"
+#include "editor/CImgEditProperty.h"
+#include "editor/CImgEditProvider.h"
+#include "editor/CImgLoadThread.h"
+#include "editor/CSaveImgTasker.h"
+#include "hub/CPreviewDataModel.h"
+#include "hub/HubLog.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
+
+#include <QPixmap>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+void CModelManager::initEditor()
+{
+    m_editProperty = new CImgEditProperty(this);
+    m_editProvider = new CImgEditProvider(this);
+    m_saveTasker = new CSaveImgTasker(this);
+    m_clip = std::make_unique<SClipRect>();
+    m_imgLoader = new CImgLoadThread(this);
+    connect(m_saveTasker, &CSaveImgTasker::saveSuccess, this, &CModelManager::onSaveSuccess);
+    connect(m_saveTasker, &CSaveImgTasker::saveFailed, this, &CModelManager::onSaveFailed);
+    connect(m_imgLoader, &CImgLoadThread::loaded, this, &CModelManager::onImageLoaded);
+}
+
+void CModelManager::registerEditorQml(QQmlEngine* engine)
+{
+    qmlRegisterUncreatableType<CImgEditProperty>("com.olmiro.func", 1, 0, "ImgEditProperty",
+                                                 QStringLiteral("Cannot create"));
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("EditProperty"), m_editProperty);
+    if (!m_editProvider)
+        return;
+    // The engine deletes its providers; the hub keeps only a guarded pointer.
+    m_editProvider->setParent(nullptr);
+    engine->addImageProvider(QStringLiteral("mem"), m_editProvider.data());
+    context->setContextProperty(QStringLiteral("ImgProvider"), m_editProvider.data());
+    context->setContextProperty(QStringLiteral("ImgColor"), m_editProvider->colorEdit());
+}
+
+void CModelManager::loadEditorPhoto(SImageModelData* item)
+{
+    // Every switch gets a new serial, so an older picture still on its way is dropped.
+    ++m_loadSerial;
+    m_loadItem = item;
+    if (item && item->info)
+        m_imgLoader->request(m_loadSerial, item->info->basic->path);
+}
+
+void CModelManager::onImageLoaded(quint64 serial, const QString& path, const QImage& picture)
+{
+    SImageModelData* item = m_loadItem;
+    if (serial != m_loadSerial || !item || !m_editProvider || m_previewModel->itemAt(m_imgDataIndex) != item)
+        return;
+    copyClipRect(m_clip.get(), item->clip.get());
+    setImgMem(m_editProvider->install(path, picture, m_clip.get(), item->color.get()));
+    m_editProperty->setRotate(item->rotate);
+    m_editProperty->setFlipState(CImgEditProperty::FlipState(item->flipState));
+}
+
+bool CModelManager::saveCurInfo()
+{
+    if (m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount())
+        return false;
+    SImageModelData* item = m_previewModel->itemAt(m_imgDataIndex);
+    if (!item)
+        return false;
+    qCDebug(lcHub) << "saveCurInfo" << (item->info ? item->info->basic->name : QString());
+    item->zoom = m_editProperty->zoom();
+    item->rotate = m_editProperty->rotate();
+    item->flipState = m_editProperty->flipState();
+    saveCurTitle();
+    if (!item->clip)
+        item->clip = std::make_unique<SClipRect>();
+    copyClipRect(item->clip.get(), m_clip.get());
+    if (m_editProvider)
+        item->color = m_editProvider->colorEdit()->toSetting();
+    return true;
+}
+
+void CModelManager::saveTasker()
+{
+    if (!saveCurInfo() || !m_editProvider)
+        return;
+    const quint64 job = m_saveTasker->setTask(m_editProvider->currentImage(), m_editProperty->zoom(),
+                                              m_editProperty->rotate(), m_editProperty->flipState());
+    // The files go to the photo that was saved, whichever is current when they are written.
+    if (job != 0)
+        m_pendingSaves.insert(job, m_previewModel->itemAt(m_imgDataIndex));
+}
+
+void CModelManager::saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH)
+{
+    *m_clip = SClipRect{picW, picH, clipX, clipY, clipW, clipH};
+}
+
+void CModelManager::onSaveSuccess(quint64 job, const QString& colorFile, const QString& lastFile)
+{
+    SImageModelData* item = m_pendingSaves.take(job);
+    if (!item)
+        return;
+    if (m_previewModel->itemAt(item->dataIndex) == item) {
+        m_previewModel->setEditFiles(item->dataIndex, colorFile, lastFile);
+        return;
+    }
+    // Not in the rows shown now: the next node that shows it reads the fields.
+    item->colorFile = colorFile;
+    item->lastFile = lastFile;
+}
+
+void CModelManager::onSaveFailed(quint64 job, const QString& reason)
+{
+    m_pendingSaves.remove(job);
+    emit sigSaveFailed(reason);
+}
+
+void CModelManager::faceProcess()
+{
+    if (!m_editProvider)
+        return;
+    const QImage picture = m_editProvider->currentImage();
+    if (!picture.isNull())
+        m_faceProcess->detect(QPixmap::fromImage(picture));
+}
+
+CImgEditProvider* CModelManager::editProvider() const
+{
+    return m_editProvider.data();
+}

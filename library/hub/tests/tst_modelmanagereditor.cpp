@@ -1,0 +1,165 @@
+// The hub's editor glue on real picture files: the current-photo loader,
+// storing the edit state into the photo and saving it.
+
+#include "base/CAppSettings.h"
+#include "base/CGlobalValue.h"
+#include "editor/CImgColorEdit.h"
+#include "editor/CImgEditProperty.h"
+#include "editor/CImgEditProvider.h"
+#include "hub/CModelManager.h"
+#include "hub/CNaviTreeItem.h"
+#include "hub/CNaviTreeModel.h"
+#include "hub/CPreviewDataModel.h"
+#include "records/SNaviNodeData.h"
+#include "records/tests/LibraryFixture.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+class TestModelManagerEditor : public QObject
+{
+    Q_OBJECT
+
+    LibraryFixture m_photos;
+    QTemporaryDir m_dir;
+
+    // Photo k is 200 + 20k pixels wide, so the loaded picture tells which it is.
+    static int widthOf(int k) { return 200 + 20 * k; }
+
+    QList<SImageModelData*> fill(CModelManager& hub, int count)
+    {
+        QList<SImageModelData*> items;
+        for (int k = 0; k < count; ++k) {
+            const QString name = QStringLiteral("photo%1.png").arg(k);
+            QImage image(widthOf(k), 150, QImage::Format_RGB32);
+            image.fill(QColor(40 + 20 * k, 120, 200));
+            const QString path = m_dir.filePath(name);
+            image.save(path);
+            SImageModelData* item = m_photos.add(name);
+            item->info->basic->path = path;
+            items << item;
+        }
+        CNaviTreeItem* all = hub.naviModel()->itemFromPath(QStringLiteral("All"));
+        all->getData()->images = items;
+        hub.loadViewData(hub.naviModel()->indexFromPath(QStringLiteral("All")));
+        return items;
+    }
+
+    static bool shows(CModelManager& hub, int k)
+    {
+        return !hub.imgMem().isEmpty() && hub.editProvider()->currentImage().width() == widthOf(k);
+    }
+
+private slots:
+    void init() { CGlobalValue::instance()->setCurrentView(QStringLiteral("Edit")); }
+    void cleanup()
+    {
+        const QString folder = CAppSettings::configPath() + QStringLiteral("/tmp");
+        if (QFileInfo(folder).isFile())
+            QFile::remove(folder);
+        CGlobalValue::instance()->setCurrentView(QStringLiteral("View"));
+    }
+
+    void quickSwitchingEndsOnTheLastChoice()
+    {
+        CModelManager hub;
+        fill(hub, 8);
+        for (int k : {1, 5, 2, 7, 3, 6, 4})
+            hub.setImgIndex(k);
+        QTRY_VERIFY(shows(hub, 4));
+        QTest::qWait(200); // nothing older arrives later
+        QVERIFY(shows(hub, 4));
+        QCOMPARE(hub.imgIndex(), 4);
+    }
+
+    void photoSwitchRestoresItsEdits()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 3);
+        items[1]->rotate = 90;
+        items[1]->flipState = 2;
+        items[1]->clip = std::make_unique<SClipRect>(SClipRect{240, 150, 0, 0, 120, 75});
+        items[1]->color = std::make_unique<SColorSetting>();
+        items[1]->color->vibrance = 35;
+        hub.setImgIndex(1);
+        QTRY_VERIFY(hub.imgMem().startsWith(QLatin1String("image://mem/color_")));
+        QCOMPARE(hub.editProperty()->rotate(), 90);
+        QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::VerFlip);
+        QCOMPARE(hub.editProvider()->colorEdit()->vibrance(), 35.0f);
+        QVERIFY(hub.currentClip()->isValid());
+
+        hub.setImgIndex(2);
+        QTRY_VERIFY(shows(hub, 2));
+        QCOMPARE(hub.editProvider()->colorEdit()->vibrance(), 0.0f);
+        QVERIFY(!hub.currentClip()->isValid());
+    }
+
+    void saveStoresTheStateAndTheFiles()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 2);
+        QTRY_VERIFY(shows(hub, 0));
+        hub.editProperty()->rightRotate90();
+        hub.saveClip(200, 150, 10, 20, 100, 50);
+        hub.editProvider()->clip(200, 150, 10, 20, 100, 50);
+        QVERIFY(!hub.editProvider()->exColor(0, 0, 0, 0, 30).isEmpty());
+        QSignalSpy rowChanged(hub.previewModel(), &QAbstractItemModel::dataChanged);
+        hub.saveTasker();
+        QCOMPARE(items[0]->rotate, 90);
+        QCOMPARE(items[0]->clip->clipY, 20);
+        QCOMPARE(items[0]->color->colorSaturation, 30.0f);
+        QTRY_VERIFY(!items[0]->lastFile.isEmpty());
+        QVERIFY(QFile::exists(items[0]->lastFile));
+        QVERIFY(QFile::exists(items[0]->colorFile));
+        QVERIFY(rowChanged.count() > 0);
+
+        // Saving again reuses the crop record and replaces the colour record.
+        const SClipRect* clip = items[0]->clip.get();
+        hub.saveCurInfo();
+        QCOMPARE(items[0]->clip.get(), clip);
+        QCOMPARE(*items[0]->color, *hub.editProvider()->colorEdit()->toSetting());
+    }
+
+    void savedFilesGoToTheSavedPhoto()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 3);
+        QTRY_VERIFY(shows(hub, 0));
+        hub.saveTasker();
+        hub.setImgIndex(2); // before the save has finished
+        QTRY_VERIFY(!items[0]->lastFile.isEmpty());
+        QVERIFY(items[2]->lastFile.isEmpty());
+    }
+
+    void failedSaveKeepsTheOldPictures()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 1);
+        QTRY_VERIFY(shows(hub, 0));
+        items[0]->lastFile = QStringLiteral("/earlier/edit.png");
+        QDir(CAppSettings::configPath() + QStringLiteral("/tmp")).removeRecursively();
+        QDir().mkpath(CAppSettings::configPath());
+        QFile blocker(CAppSettings::configPath() + QStringLiteral("/tmp"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSignalSpy failed(&hub, &CModelManager::sigSaveFailed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("create faild")));
+        hub.saveTasker();
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(items[0]->lastFile, QStringLiteral("/earlier/edit.png"));
+        QVERIFY(!failed.first().at(0).toString().isEmpty());
+    }
+
+    void noCurrentPhotoSavesNothing()
+    {
+        CModelManager hub;
+        fill(hub, 0);
+        QVERIFY(!hub.saveCurInfo());
+    }
+};
+
+BREVANTA_TEST_MAIN(TestModelManagerEditor)
+#include "tst_modelmanagereditor.moc"

@@ -1,0 +1,107 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import "../component"
+
+// The crop dialog: the rectangle on the whole picture, a ratio choice and
+// the size in the picture's own pixels. "OK" stores the crop in the hub, cuts
+// the picture and runs the colours again on the cut.
+CBasicDialog {
+    id: root
+    objectName: "clipDialog"
+    property string source: ""
+    readonly property alias clipArea: clip
+    titleStr: qsTr("Crop")
+    width: 812
+    height: 552
+
+    function confirm() {
+        var picW = clip.img_width, picH = clip.img_height
+        var x = Math.floor(clip.getClipX() - clip.img_x), y = Math.floor(clip.getClipY() - clip.img_y)
+        var w = Math.floor(clip.getClipWidth()), h = Math.floor(clip.getClipHeight())
+        console.debug("picW:", picW, "picH:", picH, "x:", x, "y:", y, "clipW:", w, "clipH:", h)
+        ModelMgr.saveClip(picW, picH, x, y, w, h)
+        ImgProvider.clip(picW, picH, x, y, w, h)
+        ModelMgr.imgMem = ImgProvider.color()
+        root.accept()
+    }
+    function chooseRatio(index) {
+        var ratios = [[clip.img_width, clip.img_height], [10, 10], [16, 12], [9, 16], [16, 9], [0, 0]]
+        clip.setClipRatio(ratios[index][0], ratios[index][1])
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#1b1f24"
+        border.color: "#186B39"
+        border.width: 1
+        CClip {
+            id: clip
+            anchors { fill: parent; leftMargin: 30; topMargin: 30; rightMargin: 30; bottomMargin: 80 }
+            imgSoruce: root.source
+        }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: bar.top }
+            height: 2
+            color: "#13161A"
+        }
+        Rectangle {
+            id: bar
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 1 }
+            height: 50
+            color: "#1B1F24"
+            Row {
+                x: 30
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Ratio")
+                    color: "white"
+                    font.bold: true
+                    font.letterSpacing: 0.5
+                    font.family: "Roboto"
+                }
+                CBasicComboBox {
+                    objectName: "ratioBox"
+                    width: 230
+                    height: 30
+                    model: [qsTr("Original Ratio"), "1:1", "4:3", "9:16", "16:9", qsTr("Custom")]
+                    onActivated: root.chooseRatio(index)
+                }
+                TextField {
+                    id: widthField
+                    objectName: "widthField"
+                    width: 50
+                    height: 30
+                    color: "#F8F8FF"
+                    font.family: "Roboto"
+                    text: Math.round(clip.clip_w / clip.fScale)
+                    validator: IntValidator { bottom: 1 }
+                    background: Rectangle { color: "#1B1F24"; border.color: "#4A4E52" }
+                    onEditingFinished: clip.setTypedWidth(parseInt(text))
+                }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "x"; color: "white" }
+                TextField {
+                    objectName: "heightField"
+                    width: 50
+                    height: 30
+                    color: "#F8F8FF"
+                    font.family: "Roboto"
+                    text: Math.round(clip.clip_h / clip.fScale)
+                    validator: IntValidator { bottom: 1 }
+                    background: Rectangle { color: "#1B1F24"; border.color: "#4A4E52" }
+                    onEditingFinished: clip.setTypedHeight(parseInt(text))
+                }
+            }
+            CBasicHollowButton {
+                objectName: "clipOk"
+                anchors { right: parent.right; rightMargin: 30; verticalCenter: parent.verticalCenter }
+                width: 80
+                height: 24
+                state: "green"
+                text: qsTr("OK")
+                onClicked: root.confirm()
+            }
+        }
+    }
+}

@@ -1,0 +1,296 @@
+// The edit view and the crop dialog on the real engine and back end: they
+// load without a warning, an edit saved through the view shows in the grid,
+// quick switching ends on the last photo, and crops at free and fixed ratios.
+
+#include "AppFrame.h"
+#include "base/CGlobalValue.h"
+#include "editor/CImgEditProvider.h"
+#include "hub/CModelManager.h"
+#include "hub/CPreviewDataModel.h"
+#include "QmlTestLoader.h"
+#include "records/SClipRect.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// Every item under root with that object name, through both trees (delegates
+// hang off their view's content item, dialogs off the overlay).
+void collect(QObject* object, const QString& name, QList<QQuickItem*>& out, QSet<QObject*>& seen)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        if (object->objectName() == name)
+            out << item;
+        for (QQuickItem* child : item->childItems())
+            collect(child, name, out, seen);
+    }
+    for (QObject* child : object->children())
+        collect(child, name, out, seen);
+}
+
+void collect(QObject* object, const QString& name, QList<QQuickItem*>& out)
+{
+    QSet<QObject*> seen;
+    collect(object, name, out, seen);
+}
+
+QQuickItem* named(QObject* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    collect(root, name, found);
+    return found.value(0);
+}
+
+void click(QQuickWindow* window, QQuickItem* item, QPointF at = QPointF(-1, -1))
+{
+    if (at.x() < 0)
+        at = QPointF(item->width() / 2, item->height() / 2);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
+}
+
+} // namespace
+
+class TestEditView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppFrame> m_frame;
+    // A new folder per case: the thumbnail cache lives as long as the process.
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QList<QSize> m_sizes;
+
+    QObject* editView() const
+    {
+        QObject* area = m_frame->find("previewArea");
+        QObject* view = area ? area->property("otherView").value<QObject*>() : nullptr;
+        return view && view->objectName() == QLatin1String("editView") ? view : nullptr;
+    }
+    QSize shownSize() const { return m_frame->hub()->editProvider()->currentImage().size(); }
+
+    // The main window over photos of the given sizes imported from a folder.
+    void importPhotos(const QList<QSize>& sizes)
+    {
+        m_sizes = sizes;
+        m_folder = std::make_unique<QTemporaryDir>();
+        for (int k = 0; k < sizes.size(); ++k) {
+            QImage image(sizes[k], QImage::Format_RGB32);
+            image.fill(QColor(30 + 25 * k, 140, 90));
+            QVERIFY(image.save(m_folder->filePath(QStringLiteral("p%1.png").arg(k))));
+        }
+        m_frame = std::make_unique<AppFrame>();
+        QCOMPARE(m_frame->loadMain(), QStringList());
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame->window()));
+        QVERIFY(QMetaObject::invokeMethod(m_frame->find("toolBar"), "scanPath",
+                                          Q_ARG(QVariant, QUrl::fromLocalFile(m_folder->path()).toString())));
+        QTRY_COMPARE_WITH_TIMEOUT(m_frame->model()->showlength(), sizes.size(), 20000);
+        QObject* manager = m_frame->find("dialogManager");
+        QTRY_VERIFY(!manager->property("importDialog").value<QObject*>()
+                    || !manager->property("importDialog").value<QObject*>()->property("visible").toBool());
+    }
+
+    // Opens the photo at shown position 0 by a double click in the grid.
+    void openFirstInEditor()
+    {
+        auto* grid = m_frame->find<QQuickItem>("iconGrid");
+        QVERIFY(grid);
+        QTRY_VERIFY(grid->isVisible());
+        QTest::mouseDClick(m_frame->window(), Qt::LeftButton, Qt::NoModifier, grid->mapToScene(QPointF(80, 60)).toPoint());
+        QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Edit"));
+        QTRY_VERIFY(editView());
+        QTRY_VERIFY(!m_frame->hub()->imgMem().isEmpty());
+        auto* edited = named(editView(), QStringLiteral("editedPicture"));
+        QVERIFY(edited);
+        QTRY_COMPARE(edited->property("status").toInt(), 1); // Image.Ready
+    }
+
+    int sizeIndexOf(const QSize& working) const
+    {
+        for (int k = 0; k < m_sizes.size(); ++k)
+            if (CImgEditProvider::workingSize(QImage(m_sizes[k], QImage::Format_RGB32)).size() == working)
+                return k;
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Olmiro"));
+        QCoreApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
+        QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+    }
+    void cleanup()
+    {
+        m_frame.reset();
+        m_folder.reset();
+    }
+
+    void componentLoadsCleanly_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("edit view") << QStringLiteral("qml/preview/CEditviewArea.qml");
+        QTest::newRow("colour panel") << QStringLiteral("qml/preview/edit/CSubColor.qml");
+        QTest::newRow("information panel") << QStringLiteral("qml/preview/edit/CSubProperties.qml");
+        QTest::newRow("crop dialog") << QStringLiteral("qml/dialog/CClipDialog.qml");
+    }
+    void componentLoadsCleanly()
+    {
+        QFETCH(QString, file);
+        AppFrame frame;
+        QCOMPARE(frame.host(file), QStringList());
+        QObject* root = frame.engine->rootObjects().value(0);
+        QVERIFY(root && root->property("made").value<QObject*>());
+    }
+
+    void editedAndSavedPhotoShowsInTheGrid()
+    {
+        importPhotos({QSize(1600, 1200), QSize(640, 480)});
+        openFirstInEditor();
+        const int row = m_frame->hub()->imgDataIndex();
+        SImageModelData* item = m_frame->model()->itemAt(row);
+        QVERIFY(item);
+
+        // The colour tab, then a move of the Saturation slider.
+        QList<QQuickItem*> tabs;
+        collect(editView(), QStringLiteral("editorTab"), tabs);
+        QCOMPARE(tabs.size(), 2);
+        click(m_frame->window(), tabs[1]);
+        QTRY_VERIFY(named(editView(), QStringLiteral("subColor")));
+        QQuickItem* slider = named(editView(), QStringLiteral("saturationSlider"));
+        QVERIFY(slider);
+        QQuickItem* track = named(slider, QStringLiteral("sliderTrack"));
+        click(m_frame->window(), track, QPointF(track->width() * 0.9, track->height() / 2));
+        QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
+        QVERIFY(slider->property("value").toDouble() > 50);
+
+        click(m_frame->window(), named(editView(), QStringLiteral("editOk")));
+        QTRY_VERIFY_WITH_TIMEOUT(item->lastFile.contains(QLatin1String("Brevanta_")), 10000);
+        QVERIFY(item->color && item->color->colorSaturation > 50);
+        const QImage saved(item->lastFile);
+        // The effect file is the edited picture at working size.
+        QCOMPARE(saved.size(), CImgEditProvider::readWorkingImage(item->info->basic->path).size());
+
+        // Back in the grid, the cell shows the edited picture.
+        click(m_frame->window(), named(editView(), QStringLiteral("backButton")));
+        QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
+        auto* grid = m_frame->find<QQuickItem>("iconGrid");
+        QTRY_VERIFY(grid->isVisible());
+        QTRY_VERIFY([&] {
+            QList<QQuickItem*> all;
+            collect(grid, QString(), all);
+            std::function<bool(QQuickItem*)> shows = [&](QQuickItem* it) {
+                if (it->property("source").toString().contains(QLatin1String("Brevanta_")))
+                    return true;
+                for (QQuickItem* child : it->childItems())
+                    if (shows(child))
+                        return true;
+                return false;
+            };
+            return shows(grid);
+        }());
+    }
+
+    void quickSwitchingEndsOnTheLastPhoto()
+    {
+        importPhotos({QSize(300, 200), QSize(320, 200), QSize(340, 200), QSize(360, 200), QSize(380, 200), QSize(400, 200)});
+        openFirstInEditor();
+        auto* view = qobject_cast<QQuickItem*>(editView());
+        view->forceActiveFocus();
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(m_frame->window(), Qt::Key_Right);
+        QTest::keyClick(m_frame->window(), Qt::Key_Left);
+        QTRY_COMPARE(m_frame->hub()->imgIndex(), 3);
+        const int expected = m_frame->model()->getShowlistindex(3);
+        const SImageModelData* current = m_frame->model()->itemAt(expected);
+        QVERIFY(current);
+        const QSize original = QImage(current->info->basic->path).size();
+        QTRY_COMPARE(shownSize(), original);
+        QTest::qWait(300);
+        QCOMPARE(shownSize(), original);
+    }
+
+    void cropAtFreeAndFixedRatios_data()
+    {
+        QTest::addColumn<QSize>("photo");
+        QTest::addColumn<int>("choice"); // index of the ratio list
+        QTest::addColumn<double>("ratio"); // 0 for free
+        QTest::newRow("landscape 16:9") << QSize(1600, 1200) << 4 << 16.0 / 9;
+        QTest::newRow("landscape 1:1") << QSize(1600, 1200) << 1 << 1.0;
+        QTest::newRow("portrait 4:3") << QSize(900, 1600) << 2 << 4.0 / 3;
+        QTest::newRow("portrait 9:16") << QSize(900, 1600) << 3 << 9.0 / 16;
+        QTest::newRow("wide original") << QSize(1280, 720) << 0 << 16.0 / 9;
+        QTest::newRow("wide custom") << QSize(1280, 720) << 5 << 0.0;
+    }
+    void cropAtFreeAndFixedRatios()
+    {
+        QFETCH(QSize, photo);
+        QFETCH(int, choice);
+        QFETCH(double, ratio);
+        importPhotos({photo});
+        openFirstInEditor();
+        click(m_frame->window(), named(editView(), QStringLiteral("fast_clip")));
+        QObject* manager = m_frame->find("dialogManager");
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = manager->property("clipDialog").value<QObject*>()) && dialog->property("opened").toBool());
+        auto* clip = dialog->property("clipArea").value<QQuickItem*>();
+        QTRY_VERIFY(clip->property("img_width").toInt() > 0);
+        const double imgX = clip->property("img_x").toDouble(), imgY = clip->property("img_y").toDouble();
+        const double imgW = clip->property("img_width").toDouble(), imgH = clip->property("img_height").toDouble();
+        auto rect = [clip] {
+            return QRectF(clip->property("clip_x").toDouble(), clip->property("clip_y").toDouble(),
+                          clip->property("clip_w").toDouble(), clip->property("clip_h").toDouble());
+        };
+        const QRectF picture(imgX, imgY, imgW, imgH);
+        QCOMPARE(rect(), picture); // at first the whole picture
+
+        QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, choice)));
+        QRectF chosen = rect();
+        QVERIFY(picture.adjusted(-0.01, -0.01, 0.01, 0.01).contains(chosen));
+        if (ratio > 0)
+            QVERIFY2(qAbs(chosen.width() / chosen.height() - ratio) < 0.01, qPrintable(QString::number(chosen.width() / chosen.height())));
+
+        // Drag the bottom-right corner far out: the rectangle stops at the
+        // picture and keeps a fixed ratio.
+        auto* mouse = named(clip, QStringLiteral("clipMouse"));
+        const QPointF grip = QPointF(chosen.right() - 2, chosen.bottom() - 2);
+        QTest::mouseMove(m_frame->window(), mouse->mapToScene(grip).toPoint());
+        QTest::mousePress(m_frame->window(), Qt::LeftButton, Qt::NoModifier, mouse->mapToScene(grip).toPoint());
+        QTest::mouseMove(m_frame->window(), mouse->mapToScene(grip + QPointF(40, 25)).toPoint());
+        QTest::mouseMove(m_frame->window(), mouse->mapToScene(QPointF(clip->width() + 50, clip->height() + 50)).toPoint());
+        QTest::mouseRelease(m_frame->window(), Qt::LeftButton, Qt::NoModifier, mouse->mapToScene(QPointF(clip->width() - 1, clip->height() - 1)).toPoint());
+        const QRectF dragged = rect();
+        QVERIFY(dragged.width() > chosen.width() || dragged.right() >= picture.right() - 1);
+        QVERIFY(picture.adjusted(-0.01, -0.01, 0.01, 0.01).contains(dragged));
+        if (ratio > 0)
+            QVERIFY(qAbs(dragged.width() / dragged.height() - ratio) < 0.01);
+        else
+            QVERIFY(qAbs(dragged.right() - picture.right()) < 1 && qAbs(dragged.bottom() - picture.bottom()) < 1);
+
+        // "OK": the hub keeps the crop and the editor shows the cut picture.
+        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        const SClipRect* saved = m_frame->hub()->currentClip();
+        QVERIFY(saved->isValid());
+        QCOMPARE(saved->picW, int(imgW));
+        QCOMPARE(saved->clipW, int(dragged.width()));
+        const QSize working = CImgEditProvider::workingSize(QImage(photo, QImage::Format_RGB32)).size();
+        QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
+        QTRY_COMPARE(shownSize(), QSize(int(saved->clipW * float(working.width()) / saved->picW),
+                                        int(saved->clipH * float(working.height()) / saved->picH)));
+    }
+};
+
+BREVANTA_TEST_MAIN(TestEditView)
+#include "tst_editview.moc"
