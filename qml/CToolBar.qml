@@ -139,6 +139,23 @@ Rectangle {
                 root.selectItemName = "Edit"
             }
         }
+        CBasicImageTextButton {
+            objectName: "slideButton"
+            title: "Slideshow"
+            selected: root.selectItemName
+            enabled: root.btnEnable
+            img_source_nomal: "qrc:///res/toolbar/icon_slide.png"
+            img_source_over: "qrc:///res/toolbar/icon_slide_over.png"
+            img_source_selected: "qrc:///res/toolbar/icon_slide_press.png"
+            img_source_disable: "qrc:///res/toolbar/icon_slide_disable.png"
+            onClicked: {
+                if (GlobalValue.currentView === "Slideshow")
+                    return
+                GlobalValue.currentView = "Slideshow"
+                root.selectItemName = "Slideshow"
+                CForwardSignal.sigShowSlide()
+            }
+        }
     }
 
     Menu {

@@ -239,6 +239,11 @@ Window {
             CForwardSignal.sigGoodRatio()
         }
         function onSigShowClipArea() { dialogManager.showClipDialog() }
+        function onSigShowSlide() {
+            toolBar.selectItemName = "Slideshow"
+            previewArea.showSlideView()
+            CForwardSignal.sigGoodRatio()
+        }
     }
     Connections {
         target: CImportSignal

@@ -38,6 +38,7 @@ CModelManager::CModelManager(QObject* parent)
     initNaviRoots();
     initCollections();
     initEditor();
+    initPreviewVideo();
 }
 
 CModelManager::~CModelManager()
@@ -61,6 +62,7 @@ void CModelManager::initNaviRoots()
 void CModelManager::registerQml(QQmlEngine* engine)
 {
     registerSlideshowQml(engine);
+    registerPreviewVideoQml(engine);
     const QString reason = QStringLiteral("Cannot create");
     qmlRegisterUncreatableType<CNaviTreeModel>("com.olmiro.model", 1, 0, "NaviModel", reason);
     qmlRegisterUncreatableType<CPreviewDataModel>("com.olmiro.model", 1, 0, "PreviewModel", reason);

@@ -18,6 +18,7 @@ class CFaceProcess;
 class CMouldStyleInfo;
 class CPageModel;
 class CTextStyle;
+class LTPreViewVideo;
 struct SPageStyle;
 class CImgEditProperty;
 class CImgEditProvider;
@@ -118,6 +119,22 @@ public:
     // Saving a slide: the current photo gets the edited title (or none) and
     // the transition chosen.
     Q_INVOKABLE void saveCurTitle();
+
+    // Slideshow video: preview (isPreview) or export through the renderer,
+    // the context property "PreviewVideo". size is "width*height".
+    Q_INVOKABLE void startPreview(const QString& file, const QString& code, const QString& format = ".mp4",
+                                  bool isPreview = true);
+    Q_INVOKABLE void startNewPreview(const QString& file, const QString& name, const QString& fourcc,
+                                     const QString& fps = "25.0", const QString& size = "1280*720",
+                                     const QString& format = ".mp4", bool isPreview = true);
+    LTPreViewVideo* previewVideo() const { return m_previewVideo; }
+    // The template pictures the slideshow panels show, as URLs.
+    Q_INVOKABLE QString titlePreview(int index) const;
+    Q_INVOKABLE QString pagePreview(int index) const;
+    // The names of the transition kinds, by kind.
+    Q_INVOKABLE QStringList transitionNames() const;
+    // The file name of each path, for lists that show files by name.
+    Q_INVOKABLE QStringList fileNames(const QStringList& paths) const;
     // The photo editor (CModelManagerEditor.cpp).
     CImgEditProperty* editProperty() const { return m_editProperty; }
     CImgEditProvider* editProvider() const;
@@ -213,4 +230,9 @@ private:
     CImgLoadThread* m_imgLoader = nullptr;
     quint64 m_loadSerial = 0;
     SImageModelData* m_loadItem = nullptr;
+
+    // The slideshow renderer (CModelManagerSlideshow.cpp).
+    void initPreviewVideo();
+    void registerPreviewVideoQml(QQmlEngine* engine);
+    LTPreViewVideo* m_previewVideo = nullptr;
 };

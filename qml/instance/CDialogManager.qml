@@ -14,6 +14,7 @@ Item {
     property var importDialog: null
     property var importFaildDialog: null
     property var messageBox: null
+    property var previewDialog: null
 
     function create(file, size) {
         var component = Qt.createComponent("qrc:///qml/dialog/" + file)
@@ -133,6 +134,16 @@ Item {
         function onSigShowTagDialog(count) { root.showTagDialog(count, 0, "", null) }
         function onSigShowTagsDialog(count, status, oldname, index) { root.showTagDialog(count, status, oldname, index) }
         function onSigShowDialogFaceRename(index, oldName) { root.showDialogRenameFace(index, oldName) }
+        function onSigPreviewVideo() { root.showPreviewDialog() }
+    }
+    // Made once; each showing plays the show from its start.
+    function showPreviewDialog() {
+        if (!previewDialog)
+            previewDialog = create("CPreviewDialog.qml", Qt.size(1024, 600))
+        if (!previewDialog)
+            return
+        showCenter(previewDialog)
+        ModelMgr.startNewPreview("", "", "")
     }
 
     Connections {

@@ -29,6 +29,11 @@ Item {
         otherLoader.source = "qrc:///qml/preview/CEditviewArea.qml"
         gridLoader.z = 3
     }
+    function showSlideView() {
+        filterHeader.height = 0
+        otherLoader.source = "qrc:///qml/preview/CSlideViewArea.qml"
+        gridLoader.z = 3
+    }
     function showIconView() {
         CFilterRegExp.isshowlist = false
         filterHeader.height = 20
