@@ -53,6 +53,10 @@ double seconds(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
 int main(int argc, char** argv)
 {
+    // The music cut and the settings go to a home of the run's own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString top = BREVANTA_TOP;

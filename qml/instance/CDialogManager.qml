@@ -136,6 +136,14 @@ Item {
         function onSigShowDialogFaceRename(index, oldName) { root.showDialogRenameFace(index, oldName) }
         function onSigPreviewVideo() { root.showPreviewDialog() }
     }
+    // A video export that failed, or lost its music, says so.
+    Connections {
+        target: PreviewVideo
+        function onExportFailed(message) { root.showDialogMessageBox(qsTr("Export"), message) }
+        function onMusicSkipped(reason) {
+            root.showDialogMessageBox(qsTr("Export"), qsTr("The video was saved without music: ") + reason)
+        }
+    }
     // Made once; each showing plays the show from its start.
     function showPreviewDialog() {
         if (!previewDialog)

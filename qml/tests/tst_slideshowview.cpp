@@ -163,7 +163,6 @@ private slots:
         auto* play = named(slideView(), QStringLiteral("fast_play"));
         QVERIFY(play);
         LTPreViewVideo* renderer = m_frame->hub()->previewVideo();
-        QSignalSpy finished(renderer, &QThread::finished);
         click(m_frame->window(), play);
         QObject* manager = m_frame->find("dialogManager");
         QTRY_VERIFY(manager->property("previewDialog").value<QObject*>());
@@ -179,9 +178,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(framesShown() >= 5, 20000);
         QVERIFY(renderer->isRunning());
 
+        QTRY_VERIFY(dialog->property("opened").toBool()); // its opening transition is over
         click(m_frame->window(), named(dialog, QStringLiteral("dialogClose")));
-        QVERIFY(finished.wait(5000));
         QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!renderer->isRunning(), 5000);
         QTest::qWait(100); // frames already queued are drawn
         const int shown = framesShown();
         QTest::qWait(300);
