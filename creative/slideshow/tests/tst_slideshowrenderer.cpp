@@ -125,6 +125,16 @@ SPhotos photos(const QString& dir, int count)
     return p;
 }
 
+// Counts frames on the test's thread: the renderer emits from its worker.
+struct SFrameCounter : QObject
+{
+    int count = 0;
+    explicit SFrameCounter(LTPreViewVideo* renderer)
+    {
+        connect(renderer, &LTPreViewVideo::PostVideoInfo, this, [this] { ++count; }, Qt::QueuedConnection);
+    }
+};
+
 } // namespace
 
 class TestSlideshowRenderer : public QObject
@@ -256,13 +266,13 @@ private slots:
         SPhotos show = photos(m_dir.path(), 2);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
-        QSignalSpy frames(&renderer, &LTPreViewVideo::curImg);
+        SFrameCounter frames(&renderer);
         QSignalSpy done(&renderer, &QThread::finished);
         renderer.startVideo(nullptr, nullptr, show.list(), false);
-        QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 5, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 5, 20000);
         renderer.quit(); // returns at once; the run ends at its next frame
         QVERIFY(done.wait(5000));
-        QVERIFY(frames.count() < 62);
+        QVERIFY(renderer.framesRendered() < 62);
         QVERIFY(ended.isEmpty());
 
         // Played to its end: no opener, no ending, two photos without titles.
@@ -271,6 +281,23 @@ private slots:
         QCOMPARE(renderer.framesRendered(), 62);
         QTest::qWait(50);
         QVERIFY(ended.isEmpty());
+    }
+
+    void closingTheProgramDuringAnExportStopsAndWaits()
+    {
+        SPhotos show = photos(m_dir.path(), 6);
+        const QString file = m_dir.filePath("stopped/brevanta.mp4");
+        {
+            LTPreViewVideo renderer;
+            SFrameCounter frames(&renderer);
+            renderer.setOutput(m_dir.filePath("stopped"), "", "", "", 25.0, QSize(320, 180));
+            renderer.startVideo(nullptr, nullptr, show.list(), true);
+            QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 3, 20000);
+        } // the destructor stops the run and waits for it
+        // What was written is a finished file, shorter than the show.
+        const int written = probeStream(file, "v:0").value("nb_read_frames").toString().toInt();
+        QVERIFY(written >= 3);
+        QVERIFY(written < 6 * 31);
     }
 
     void outputDefaults()
