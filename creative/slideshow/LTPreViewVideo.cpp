@@ -90,6 +90,11 @@ LTPreViewVideo::~LTPreViewVideo()
 
 void LTPreViewVideo::setOutput(QString dir, QString name, QString fourcc, QString suffix, double fps, QSize size)
 {
+    // A run still going reads these: it is stopped first (within one frame).
+    if (isRunning()) {
+        quit();
+        wait();
+    }
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     dir = stripFileScheme(dir);

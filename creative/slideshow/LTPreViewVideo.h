@@ -40,7 +40,8 @@ public:
     // Output file and writer settings for the next export. An empty dir is
     // the user's videos folder, an empty name "brevanta", an empty code
     // "XVID", an empty suffix ".mp4"; a rate or size that is not usable
-    // becomes 25 frames a second or 1280x720 (odd sides lose one pixel).
+    // becomes 25 frames a second or 1280x720 (odd sides lose one pixel). A
+    // run still going is stopped first.
     void setOutput(QString dir, QString name, QString fourcc, QString suffix, double fps, QSize size);
     // Starts one run; a run still going is stopped first.
     void startVideo(SPageStyle* opener, SPageStyle* ending, QList<SImageModelData*> slides, bool exportMode);
