@@ -15,6 +15,7 @@
 #include "thumbnails/CThumbnailCache.h"
 
 #include <QQmlContext>
+#include <QSet>
 #include <QQmlEngine>
 
 namespace {
@@ -158,16 +159,23 @@ CNaviTreeItem* CModelManager::shownItem() const
 void CModelManager::dropFromShownNode(const QList<SImageModelData*>& items)
 {
     CNaviTreeItem* node = shownItem();
-    if (!node)
+    if (!node || items.isEmpty())
         return;
     SNaviNodeData* data = node->getData();
     const bool inAll = data->name == kAllNode && node->depth() == 1;
-    for (SImageModelData* item : items) {
-        data->images.removeAll(item);
-        // The photo leaves the library: its thumbnail goes too.
-        if (inAll && item->info)
-            CThumbnailCache::instance().removeThumbnail(item->info->basic->path);
-    }
+    const QSet<SImageModelData*> gone(items.cbegin(), items.cend());
+    // One pass over the node's photos, however many go.
+    QList<SImageModelData*> kept;
+    kept.reserve(data->images.size());
+    for (SImageModelData* item : qAsConst(data->images))
+        if (!gone.contains(item))
+            kept.append(item);
+    data->images = kept;
+    // The photos leave the library: their thumbnails go too.
+    if (inAll)
+        for (const SImageModelData* item : gone)
+            if (item->info)
+                CThumbnailCache::instance().removeThumbnail(item->info->basic->path);
     m_naviModel->updateNode(m_shownNode);
 }
 
@@ -176,10 +184,9 @@ void CModelManager::removeSelected()
     if (!shownItem())
         return;
     // Only what the user sees selected: a photo the filter bar hides keeps
-    // its place even when it was selected before it was hidden.
-    const QList<SImageModelData*> selected = m_previewModel->getShowSelectedList();
-    m_previewModel->removeSelected();
-    dropFromShownNode(selected);
+    // its place even when it was selected before it was hidden. The preview
+    // is rebuilt from the node in one reset.
+    dropFromShownNode(m_previewModel->getShowSelectedList());
     loadViewData(m_shownNode);
 }
 
@@ -228,8 +235,7 @@ void CModelManager::setStars(int n)
 
 void CModelManager::selectAll(bool isSelected)
 {
-    for (int row = 0; row < m_previewModel->rowCount(); ++row)
-        m_previewModel->setSelected(row, isSelected);
+    m_previewModel->selectAllRows(isSelected);
 }
 
 QString CModelManager::configPath() const

@@ -4,6 +4,7 @@
 #include "AppFrame.h"
 #include "autosort/CFaceDetectThread.h"
 #include "autosort/CFaceProcess.h"
+#include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "CFuncManager.h"
 #include "hub/CModelManager.h"
@@ -14,6 +15,8 @@
 #include "records/tests/LibraryFixture.h"
 #include "TestMain.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -104,27 +107,59 @@ private slots:
         QCOMPARE(warnings.take(), QStringList());
     }
 
+    // The titles the navigation tree draws, as the user reads them.
+    static void collectTitles(const QQuickItem* item, QStringList& out)
+    {
+        for (const QQuickItem* child : item->childItems()) {
+            if (child->objectName() == QLatin1String("naviTitle") && child->isVisible())
+                out << child->property("text").toString();
+            collectTitles(child, out);
+        }
+    }
+    static QStringList treeTitles(const Frame& frame)
+    {
+        QStringList out;
+        collectTitles(frame.find<QQuickItem>("naviTree"), out);
+        return out;
+    }
+
+    // A name may hold the characters the tree once used as separators: the
+    // dialogs hand it over as typed and the row shows it whole.
     void renamingAPerson()
     {
         Frame frame;
         QCOMPARE(frame.loadMain(), QStringList());
         CNaviTreeModel* model = frame.hub()->naviModel();
-        model->addNode("Face/Name 2", "/avatar/1.jpg", "canDelete");
-        const QModelIndex node = model->indexFromPath("Face/Name 2");
-        QVERIFY(node.isValid());
+        const QModelIndex face = model->indexFromPath("Face");
+        CNaviTreeItem* faceItem = model->itemFromIndex(face);
+        model->beginInsert(face, 0, 0);
+        auto* person = new CNaviTreeItem(faceItem);
+        person->setData(new SNaviNodeData{"Name 2", "/avatar/1.jpg", "canDelete", m_photos.addMany({"x.jpg"})});
+        faceItem->appendChild(person);
+        model->endInsert();
+        const QModelIndex node = model->index(0, 0, face);
+        QVERIFY(QDir().mkpath(CAppSettings::configPath() + "/avatar"));
+        QImage avatar(8, 8, QImage::Format_RGB32);
+        avatar.fill(Qt::gray);
+        QVERIFY(avatar.save(CAppSettings::configPath() + "/avatar/1.jpg"));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("naviArea"), "expandClassification",
+                                          Q_ARG(QVariant, QVariant::fromValue(face))));
         brevanta::test::WarningCollector warnings;
         QObject* manager = frame.find("dialogManager");
         QVERIFY(QMetaObject::invokeMethod(manager, "showDialogRenameFace", Q_ARG(QVariant, QVariant::fromValue(node)),
-                                          Q_ARG(QVariant, QString("Name 2 (3)"))));
+                                          Q_ARG(QVariant, QString("Name 2"))));
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = frame.find("renameFaceDialog")));
-        QCOMPARE(dialog->property("name").toString(), QString("Name 2 "));
         QObject* field = dialog->findChild<QObject*>("nameField");
         QVERIFY(field);
-        QCOMPARE(field->property("text").toString(), QString("Name 2 "));
-        field->setProperty("text", " Ada ");
+        QCOMPARE(field->property("text").toString(), QString("Name 2"));
+        field->setProperty("text", "A|B (2)");
         QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
-        QVERIFY(model->indexFromPath("Face/ Ada ").isValid());
+        QCOMPARE(model->data(node, CNaviTreeModel::NodeNameRole).toString(), QString("A|B (2)"));
+        QCOMPARE(model->data(node, CNaviTreeModel::CountRole).toInt(), 1);
+        QVERIFY(model->data(node, CNaviTreeModel::CanRenameRole).toBool());
+        QVERIFY(model->data(node, CNaviTreeModel::ImageUrlRole).toString().startsWith("file://"));
+        QTRY_VERIFY(treeTitles(frame).contains("A|B (2) (1)"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(warnings.take(), QStringList());
     }
@@ -134,39 +169,52 @@ private slots:
         Frame frame;
         QCOMPARE(frame.loadMain(), QStringList());
         CNaviTreeModel* model = frame.hub()->naviModel();
+        const QModelIndex customized = model->indexFromPath("Customized Sort");
         brevanta::test::WarningCollector warnings;
         QObject* manager = frame.find("dialogManager");
-        QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, -1), Q_ARG(QVariant, 0),
-                                          Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant())));
-        QObject* dialog = nullptr;
-        QTRY_VERIFY((dialog = frame.find("addTagsDialog")));
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        QCOMPARE(dialog->property("titleStr").toString(), QString("Add Tags"));
-        QObject* field = dialog->findChild<QObject*>("tagField");
-        field->setProperty("text", "");
-        QVERIFY(QMetaObject::invokeMethod(dialog, "confirm")); // empty: closes, changes nothing
-        QCOMPARE(model->itemFromPath("Customized Sort")->childCount(), 0);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        auto addTag = [&](const QString& text) {
+            QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, -1), Q_ARG(QVariant, 0),
+                                              Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant())));
+            QObject* dialog = nullptr;
+            QTRY_VERIFY((dialog = frame.find("addTagsDialog")));
+            QTRY_VERIFY(dialog->property("visible").toBool());
+            QCOMPARE(dialog->property("titleStr").toString(), QString("Add Tags"));
+            dialog->findChild<QObject*>("tagField")->setProperty("text", text);
+            QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        };
+        addTag(""); // empty: closes, changes nothing
+        QCOMPARE(model->rowCount(customized), 0);
+        // A tag typed twice reaches the same node, "/" or not.
+        addTag("2024/Trip");
+        addTag("2024/Trip");
+        addTag("Rock | Pop");
+        QCOMPARE(model->rowCount(customized), 2);
+        const QModelIndex trip = model->index(0, 0, customized);
+        QCOMPARE(model->data(trip, CNaviTreeModel::NodeNameRole).toString(), QString("2024/Trip"));
+        QVERIFY(model->data(trip, CNaviTreeModel::IsTagRole).toBool());
+        QVERIFY(model->data(trip, CNaviTreeModel::CanDeleteRole).toBool());
+        QVERIFY(model->itemFromIndex(trip)->getData()->images.isEmpty());
+        QVERIFY(QMetaObject::invokeMethod(frame.find("naviArea"), "expandClassification",
+                                          Q_ARG(QVariant, QVariant::fromValue(customized))));
+        QTRY_VERIFY(treeTitles(frame).contains("Rock | Pop"));
+        QVERIFY(treeTitles(frame).contains("2024/Trip"));
 
-        QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, -1), Q_ARG(QVariant, 0),
-                                          Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant())));
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        field->setProperty("text", "trip");
-        QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
-        const QModelIndex tag = model->indexFromPath("Customized Sort/trip");
-        QVERIFY(tag.isValid());
-        QVERIFY(model->itemFromIndex(tag)->getData()->images.isEmpty());
-
+        // Renaming keeps the name as typed; the field starts with the name itself.
+        const QModelIndex rock = model->index(1, 0, customized);
         QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, 2),
-                                          Q_ARG(QVariant, QString("trip (0)")),
-                                          Q_ARG(QVariant, QVariant::fromValue(tag))));
+                                          Q_ARG(QVariant, QString("Rock | Pop")),
+                                          Q_ARG(QVariant, QVariant::fromValue(rock))));
+        QObject* dialog = frame.find("addTagsDialog");
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(dialog->property("titleStr").toString(), QString("Rename"));
-        QCOMPARE(field->property("text").toString(), QString("trip "));
-        field->setProperty("text", "holiday");
+        QObject* field = dialog->findChild<QObject*>("tagField");
+        QCOMPARE(field->property("text").toString(), QString("Rock | Pop"));
+        field->setProperty("text", "Jazz (live)");
         QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
-        QVERIFY(model->indexFromPath("Customized Sort/holiday").isValid());
-        QCOMPARE(model->itemFromPath("Customized Sort")->childCount(), 1);
+        QCOMPARE(model->data(rock, CNaviTreeModel::NodeNameRole).toString(), QString("Jazz (live)"));
+        QTRY_VERIFY(treeTitles(frame).contains("Jazz (live)"));
+        QCOMPARE(model->rowCount(customized), 2);
         QCOMPARE(warnings.take(), QStringList());
     }
 
@@ -214,7 +262,7 @@ private slots:
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = frame.find("renameFaceDialog")));
         QTRY_VERIFY(dialog->property("visible").toBool());
-        QCOMPARE(dialog->property("name").toString(), QString("Name 1 "));
+        QCOMPARE(dialog->property("name").toString(), QString("Name 1"));
         QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
