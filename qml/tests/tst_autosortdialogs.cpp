@@ -107,6 +107,15 @@ private slots:
         QCOMPARE(warnings.take(), QStringList());
     }
 
+    // A person's picture, as Auto Sort writes it, so the tree can show it.
+    static bool writeAvatar(const QString& name)
+    {
+        QImage avatar(8, 8, QImage::Format_RGB32);
+        avatar.fill(Qt::gray);
+        return QDir().mkpath(CAppSettings::configPath() + "/avatar")
+            && avatar.save(CAppSettings::configPath() + "/avatar/" + name);
+    }
+
     // The titles the navigation tree draws, as the user reads them.
     static void collectTitles(const QQuickItem* item, QStringList& out)
     {
@@ -138,10 +147,7 @@ private slots:
         faceItem->appendChild(person);
         model->endInsert();
         const QModelIndex node = model->index(0, 0, face);
-        QVERIFY(QDir().mkpath(CAppSettings::configPath() + "/avatar"));
-        QImage avatar(8, 8, QImage::Format_RGB32);
-        avatar.fill(Qt::gray);
-        QVERIFY(avatar.save(CAppSettings::configPath() + "/avatar/1.jpg"));
+        QVERIFY(writeAvatar("1.jpg"));
         QVERIFY(QMetaObject::invokeMethod(frame.find("naviArea"), "expandClassification",
                                           Q_ARG(QVariant, QVariant::fromValue(face))));
         brevanta::test::WarningCollector warnings;
@@ -225,6 +231,7 @@ private slots:
         Frame frame;
         QCOMPARE(frame.loadMain(), QStringList());
         CNaviTreeModel* model = frame.hub()->naviModel();
+        QVERIFY(writeAvatar("0.jpg"));
         const QModelIndex face = model->indexFromPath("Face");
         CNaviTreeItem* faceItem = model->itemFromIndex(face);
         model->beginInsert(face, 0, 0);
