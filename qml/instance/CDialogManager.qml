@@ -95,7 +95,6 @@ Item {
     property var classifyDialog: null
     property var renameFaceDialog: null
     property var tagDialog: null
-    // A node's title carries its photo count after the last "(".
     // The navigation area hands over the node's own name (one field of the
     // tree), so it is used as it stands: any character may be in it.
     function titleName(name) {

@@ -20,12 +20,31 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QSignalSpy>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 using Frame = AppFrame;
+
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name)
+            out << child;
+        collectNamed(child, name, out);
+    }
+}
+
+// Items made by delegates are no QObject children: walk the visual tree.
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> out;
+    collectNamed(root, name, out);
+    return out;
+}
 
 bool optionSelected(QObject* dialog, int i)
 {
@@ -71,6 +90,19 @@ private slots:
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = frame.find("classifyDialog")));
         QTRY_VERIFY(dialog->property("visible").toBool());
+        // Each option tile shows its own picture.
+        auto* tiles = dialog->findChild<QQuickItem*>("classifyOptions");
+        QVERIFY(tiles);
+        QList<QQuickItem*> pictures;
+        QTRY_COMPARE((pictures = itemsNamed(tiles, "optionPicture")).size(), 4);
+        QStringList sources;
+        for (QQuickItem* picture : pictures) {
+            QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+            sources << picture->property("source").toString();
+        }
+        sources.sort();
+        QCOMPARE(sources, (QStringList{"qrc:///res/dialog/45face.png", "qrc:///res/dialog/45featured.png",
+                                       "qrc:///res/dialog/45location.png", "qrc:///res/dialog/45time.png"}));
         // First opening: Face and Location on, Time and Selection off.
         QVERIFY(optionSelected(dialog, 0));
         QVERIFY(optionSelected(dialog, 1));
@@ -117,19 +149,50 @@ private slots:
     }
 
     // The titles the navigation tree draws, as the user reads them.
-    static void collectTitles(const QQuickItem* item, QStringList& out)
-    {
-        for (const QQuickItem* child : item->childItems()) {
-            if (child->objectName() == QLatin1String("naviTitle") && child->isVisible())
-                out << child->property("text").toString();
-            collectTitles(child, out);
-        }
-    }
     static QStringList treeTitles(const Frame& frame)
     {
         QStringList out;
-        collectTitles(frame.find<QQuickItem>("naviTree"), out);
+        for (const QQuickItem* title : itemsNamed(frame.find<QQuickItem>("naviTree"), "naviTitle"))
+            if (title->isVisible())
+                out << title->property("text").toString();
         return out;
+    }
+
+    // The tool bar as drawn: Import, Full Scan, Auto Sort, View; Auto Sort has
+    // its own picture, and while a sort runs the busy picture covers it and
+    // answers a click with a message instead of a second run.
+    void toolBarOrderAndBusyCover()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QVERIFY(QTest::qWaitForWindowExposed(frame.window()));
+        QList<qreal> xs;
+        for (const char* name : {"importButton", "scanButton", "classifyButton", "viewButton"})
+            xs << frame.find<QQuickItem>(name)->x();
+        QVERIFY2(std::is_sorted(xs.begin(), xs.end()) && xs.toSet().size() == 4, "buttons out of order");
+        auto* button = frame.find<QQuickItem>("classifyButton");
+        QVERIFY(button->property("img_source_nomal").toString().endsWith("icon_classify.png"));
+
+        CNaviTreeItem* all = frame.hub()->naviModel()->itemFromPath("All");
+        all->getData()->images = m_photos.addMany({"busy.jpg"});
+        frame.hub()->loadViewData(frame.hub()->naviModel()->indexFromPath("All"));
+        QTRY_VERIFY(button->isEnabled());
+        auto* busy = frame.find<QQuickItem>("classifyBusy");
+        QVERIFY(!busy->isVisible());
+        brevanta::test::WarningCollector warnings;
+        QSignalSpy classify(frame.find("toolBar"), SIGNAL(sigClassify()));
+        CGlobalValue::instance()->setIsClassifying(true);
+        QTRY_VERIFY(busy->isVisible());
+        QCOMPARE(busy->size(), button->size());
+        QTest::mouseClick(frame.window(), Qt::LeftButton, {}, button->mapToScene(QPointF(50, 25)).toPoint());
+        QObject* text = nullptr;
+        QTRY_VERIFY((text = frame.find("messageText")));
+        QTRY_COMPARE(text->property("text").toString(), QString("Sorting... It might take a few minutes. Please wait."));
+        QCOMPARE(text->parent()->property("titleStr").toString(), QString("Photo Sort"));
+        QCOMPARE(classify.count(), 0);
+        CGlobalValue::instance()->setIsClassifying(false);
+        QTRY_VERIFY(!busy->isVisible());
+        QCOMPARE(warnings.take(), QStringList());
     }
 
     // A name may hold the characters the tree once used as separators: the
