@@ -139,13 +139,8 @@ void CModelManager::showPhoto(int index)
     SImageModelData* current = m_previewModel->itemAt(m_imgDataIndex);
     if (!current)
         return;
-    // Only the current photo stays selected.
-    const QList<SImageModelData*> rows = m_previewModel->allItems();
-    for (int row = 0; row < rows.size(); ++row)
-        if (rows.at(row)->selected && rows.at(row) != current)
-            m_previewModel->setData(m_previewModel->index(row), false, CPreviewDataModel::SelectedRole);
-    if (!current->selected)
-        m_previewModel->setData(m_previewModel->index(m_imgDataIndex), true, CPreviewDataModel::SelectedRole);
+    // Only the current photo stays selected, in one pass.
+    m_previewModel->selectOnly(m_imgDataIndex);
     if (isView("Edit"))
         m_previewModel->getExifInfo();
 }

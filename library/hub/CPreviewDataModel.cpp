@@ -299,6 +299,24 @@ int CPreviewDataModel::selectAllRows(bool isSelect)
     return changed.size();
 }
 
+int CPreviewDataModel::selectOnly(int only)
+{
+    QVector<int> changed;
+    {
+        QMutexLocker locker(&m_lock);
+        for (int row = 0; row < m_items.size(); ++row) {
+            SImageModelData* item = m_items.at(row);
+            const bool wanted = row == only;
+            if (item->selected == wanted)
+                continue;
+            item->selected = wanted;
+            changed.append(row);
+        }
+    }
+    announceRuns(changed, {SelectedRole});
+    return changed.size();
+}
+
 template <typename Change>
 int CPreviewDataModel::changeItems(const QList<SImageModelData*>& items, int role, Change change)
 {

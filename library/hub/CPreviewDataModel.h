@@ -99,6 +99,8 @@ public:
     // of the model are skipped; each returns how many rows it changed.
     int removeItems(const QList<SImageModelData*>& items);
     int selectAllRows(bool isSelect);
+    // Leaves only row selected (none for a row out of range).
+    int selectOnly(int row);
     int setTagOf(const QList<SImageModelData*>& items, const QString& tag);
     int setLikeOf(const QList<SImageModelData*>& items, bool like);
     // Puts the items in front of the rows, in their order, in one insertion.

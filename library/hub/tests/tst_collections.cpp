@@ -273,6 +273,9 @@ private slots:
         QCOMPARE(changed.count(), 2);
         hub.addLike(0);
         QCOMPARE(changed.count(), 3);
+        hub.setImgIndex(3); // only the current photo stays selected: rows 0-2 and 4-5 change
+        QCOMPARE(changed.count(), 5);
+        QCOMPARE(preview->selectedItems(), QList<SImageModelData*>{photos.at(3)});
         hub.selectAll(false);
         for (int row : {1, 2, 4})
             preview->setSelected(row, true);
