@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 25;
 constexpr int kRemoved = 1000;
 constexpr int kToggles = 200;
 
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         {"toggle one favourite x200", small.toggle, large.toggle},
         {"remove 1,000 photos", small.remove, large.remove},
     };
-    std::printf("%-28s %12s %12s %8s\n", "operation (fastest of 5)", "10,000 ms", "100,000 ms", "ratio");
+    std::printf("%-28s %12s %12s %8s\n", "operation (fastest of 25)", "10,000 ms", "100,000 ms", "ratio");
     double growth = 0;
     for (const Row& row : rows) {
         const double ratio = row.b / std::max(row.a, 1e-6);
