@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -169,7 +170,7 @@ private slots:
         QList<qreal> xs;
         for (const char* name : {"importButton", "scanButton", "classifyButton", "viewButton"})
             xs << frame.find<QQuickItem>(name)->x();
-        QVERIFY2(std::is_sorted(xs.begin(), xs.end()) && xs.toSet().size() == 4, "buttons out of order");
+        QVERIFY2(std::adjacent_find(xs.begin(), xs.end(), std::greater_equal<qreal>()) == xs.end(), "buttons out of order");
         auto* button = frame.find<QQuickItem>("classifyButton");
         QVERIFY(button->property("img_source_nomal").toString().endsWith("icon_classify.png"));
 
