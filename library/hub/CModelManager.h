@@ -155,7 +155,7 @@ private:
     CNaviTreeItem* shownItem() const;
     void dropFromShownNode(const QList<SImageModelData*>& items);
     void initCollections();
-    void likeItem(SImageModelData* item);
+    void likeItems(const QList<SImageModelData*>& items);
     bool replaceChildren(const QString& nodePath, const QList<SNaviNodeData*>& children);
     bool rebuildDates(const QList<SClassifyGroup*>& groups);
     bool addFeatured(const QList<SImageModelData*>& photos);

@@ -95,11 +95,10 @@ Item {
     property var classifyDialog: null
     property var renameFaceDialog: null
     property var tagDialog: null
-    // A node's title carries its photo count after the last "(".
-    function titleName(title) {
-        var text = title === undefined || title === null ? "" : String(title)
-        var cut = text.lastIndexOf("(")
-        return cut < 0 ? "" : text.substring(0, cut)
+    // The navigation area hands over the node's own name (one field of the
+    // tree), so it is used as it stands: any character may be in it.
+    function titleName(name) {
+        return name === undefined || name === null ? "" : String(name)
     }
     function showClassifyDialog() {
         if (!classifyDialog)

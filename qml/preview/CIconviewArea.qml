@@ -71,6 +71,7 @@ Rectangle {
     CSortFilterProxyModel {
         id: proxy
         objectName: "iconProxy"
+        active: root.visible
         filtershape: CFilterRegExp.shapeRegexp
         filterext: CFilterRegExp.formatRegexp
         filtercamera: CFilterRegExp.cameraRegexp
