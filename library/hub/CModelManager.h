@@ -175,6 +175,8 @@ private:
     // index QML still holds never points at freed memory.
     std::vector<std::unique_ptr<CNaviTreeItem>> m_detachedNodes;
     void keepDetached(CNaviTreeItem* node);
+    // Takes every child off node in one announced removal; they are kept detached.
+    void detachChildren(const QModelIndex& index, CNaviTreeItem* node);
 
     void initSlideshow();
     void registerSlideshowQml(QQmlEngine* engine);

@@ -241,12 +241,7 @@ bool CModelManager::replaceChildren(const QString& nodePath, const QList<SNaviNo
         qDeleteAll(children);
         return false;
     }
-    if (node->childCount() > 0) {
-        m_naviModel->beginRemove(index, 0, node->childCount() - 1);
-        while (node->childCount() > 0)
-            keepDetached(node->removeChild(0));
-        m_naviModel->endRemove();
-    }
+    detachChildren(index, node);
     if (!children.isEmpty()) {
         m_naviModel->beginInsert(index, 0, children.size() - 1);
         for (SNaviNodeData* data : children)
@@ -255,6 +250,16 @@ bool CModelManager::replaceChildren(const QString& nodePath, const QList<SNaviNo
     }
     m_naviModel->updateNode(index);
     return true;
+}
+
+void CModelManager::detachChildren(const QModelIndex& index, CNaviTreeItem* node)
+{
+    if (node->childCount() == 0)
+        return;
+    m_naviModel->beginRemove(index, 0, node->childCount() - 1);
+    while (node->childCount() > 0)
+        keepDetached(node->removeChild(0));
+    m_naviModel->endRemove();
 }
 
 bool CModelManager::rebuildDates(const QList<SClassifyGroup*>& groups)
@@ -291,12 +296,7 @@ bool CModelManager::addFeatured(const QList<SImageModelData*>& photos)
     CNaviTreeItem* node = m_naviModel->itemFromIndex(index);
     if (!node || !node->getData())
         return false;
-    if (node->childCount() > 0) {
-        m_naviModel->beginRemove(index, 0, node->childCount() - 1);
-        while (node->childCount() > 0)
-            keepDetached(node->removeChild(0));
-        m_naviModel->endRemove();
-    }
+    detachChildren(index, node);
     node->getData()->images.append(photos);
     m_naviModel->updateNode(index);
     return true;

@@ -74,9 +74,7 @@ class TestQmlFrame : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Olmiro"));
-        QCoreApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+        CCompositionRoot::setApplicationIdentity();
     }
 
     void mainWindowLoadsWithoutAnyWarning()
