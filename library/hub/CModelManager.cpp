@@ -35,6 +35,7 @@ CModelManager::CModelManager(QObject* parent)
     , m_filterModel(new CFilterModel(this))
 {
     initSlideshow();
+    initExport();
     initNaviRoots();
     initCollections();
 }
@@ -67,6 +68,7 @@ void CModelManager::registerQml(QQmlEngine* engine)
     qmlRegisterUncreatableType<CModelManager>("com.olmiro.model", 1, 0, "ModelManager", reason);
     engine->rootContext()->setContextProperty(QStringLiteral("ModelMgr"), this);
     engine->rootContext()->setContextProperty(QStringLiteral("FaceModel"), m_faceProcess->faceModel());
+    registerExportQml(engine);
 }
 
 void CModelManager::onFormatCamerainfo(const QString& format, const QString& camera)

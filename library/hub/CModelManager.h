@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+class CExportPro;
 class CFaceProcess;
+class CPrint;
 class CMouldStyleInfo;
 class CPageModel;
 class CTextStyle;
@@ -173,4 +175,16 @@ private:
     QString m_startPic;
     QString m_endPic;
     int m_animalIndex = 0;
+
+public:
+    // Photo export and printing.
+    CExportPro* exportPro() const { return m_exportPro; }
+    CPrint* printer() const { return m_print; }
+
+private:
+    void initExport();
+    void registerExportQml(QQmlEngine* engine);
+
+    CExportPro* m_exportPro = nullptr;
+    CPrint* m_print = nullptr;
 };
