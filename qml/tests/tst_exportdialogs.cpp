@@ -149,6 +149,30 @@ private slots:
         QCOMPARE(warnings.take().filter(".qml"), QStringList());
     }
 
+    void withoutSubfolderIntoTheFolderItselfAndEachExportOnce()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        PhotoFiles photos;
+        const QString source = m_dir.filePath("src2");
+        QList<SImageModelData*> items{photos.add(source, "a.jpg", 40, 30), photos.add(source, "b.jpg", 40, 30)};
+        frame.model()->setSource(items);
+        // In the edit view every photo shown goes, selected or not.
+        items[0]->selected = true;
+        items[1]->selected = false;
+        CGlobalValue::instance()->setCurrentView("Edit");
+        for (const QString name : {"flat-1", "flat-2"}) {
+            QObject* dialog = openExportDialog(frame);
+            QVERIFY(dialog);
+            const QString out = m_dir.filePath(name);
+            runQml(frame, QString("CExportData.exportFolder = \"%1\"; CExportData.isSelectd = false").arg(out));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+            QTRY_VERIFY(frame.hub()->exportPro()->isFinished() && QDir(out).exists());
+            QTRY_VERIFY(!frame.find("exportProgress")->property("visible").toBool());
+            QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"a.jpg", "b.jpg"}));
+        }
+    }
+
     void videoExportIsHandedToTheRenderer()
     {
         Frame frame;
