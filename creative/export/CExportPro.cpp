@@ -176,6 +176,8 @@ void CExportPro::runJob(Job& job)
         return;
     }
     QImageReader reader(job.source);
+    // The new file carries no EXIF orientation: turn the pixels instead.
+    reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull()) {
         job.error = QObject::tr("The photo cannot be read: %1").arg(reader.errorString());

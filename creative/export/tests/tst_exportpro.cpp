@@ -9,6 +9,7 @@
 #include "export/ExportNames.h"
 #include "export/tests/PhotoFiles.h"
 #include "hub/CPreviewDataModel.h"
+#include "FixtureTools.h"
 #include "TestMain.h"
 
 #include <QAbstractItemModelTester>
@@ -199,6 +200,18 @@ private slots:
         QCOMPARE(other.read().size(), QSize(200, 320));
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
         verifyUnchanged(originals);
+    }
+
+    void reencodingTurnsThePixelsByTheExifOrientation()
+    {
+        PhotoFiles photos;
+        SImageModelData* item = photos.add(folder("turn-src"), "upright.jpg", 60, 20);
+        QVERIFY(brevanta::test::exiftool({"-Orientation#=6", item->info->basic->path}));
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, folder("turn-out"), "PNG"); });
+        QCOMPARE(QImage(folder("turn-out") + "/upright.png").size(), QSize(20, 60));
     }
 
     void editedPhotoExportsItsLastPicture()
