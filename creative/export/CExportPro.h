@@ -51,7 +51,7 @@ public:
     Q_INVOKABLE bool wasStopped() const { return m_wasStopped; }
 
     // URL helpers for the dialogs: a chosen folder's path, a folder's URL for
-    // the chooser, and the thumbnail of an exportIndex name.
+    // the chooser, and the thumbnail of an exportIndex name (or of a path).
     Q_INVOKABLE QString localPath(const QUrl& url) const;
     Q_INVOKABLE QString folderUrl(const QString& path) const;
     Q_INVOKABLE QString thumbnailSource(const QString& fileUrl) const;

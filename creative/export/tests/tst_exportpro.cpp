@@ -460,6 +460,7 @@ private slots:
         QCOMPARE(exporter.folderUrl("/tmp/a b"), QString("file:///tmp/a%20b"));
         QCOMPARE(exporter.thumbnailSource(toFileUrl("/tmp/a b#c.jpg")),
                  QString("image://cache/") + QUrl::toPercentEncoding("/tmp/a b#c.jpg"));
+        QCOMPARE(exporter.thumbnailSource("/tmp/a b#c.jpg"), exporter.thumbnailSource(toFileUrl("/tmp/a b#c.jpg")));
     }
 
     void videoExportGoesToTheRenderer()

@@ -27,7 +27,7 @@ Dialog {
     function reset() {
         bar.value = 0
         var first = FuncMgr.getImageToList(0)
-        preview.source = first.length > 0 ? CExport.thumbnailSource(CExport.folderUrl(first)) : ""
+        preview.source = first.length > 0 ? CExport.thumbnailSource(first) : ""
     }
     function finish() {
         close()
