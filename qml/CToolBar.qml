@@ -147,6 +147,19 @@ Rectangle {
         }
     }
 
+    // At the right end, after the view buttons' filler.
+    CBasicTextButton {
+        id: exportButton
+        objectName: "exportButton"
+        anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+        width: 100
+        height: 30
+        radius: 0
+        text: qsTr("Export")
+        state: GlobalValue.haveImgFile ? "green" : "black"
+        onClicked: root.sigExport()
+    }
+
     Menu {
         id: importMenu
         objectName: "importMenu"

@@ -36,6 +36,7 @@ CModelManager::CModelManager(QObject* parent)
     , m_filterModel(new CFilterModel(this))
 {
     initSlideshow();
+    initExport();
     initNaviRoots();
     initCollections();
     initEditor();
@@ -70,6 +71,7 @@ void CModelManager::registerQml(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("ModelMgr"), this);
     registerEditorQml(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("FaceModel"), m_faceProcess->faceModel());
+    registerExportQml(engine);
 }
 
 void CModelManager::onFormatCamerainfo(const QString& format, const QString& camera)

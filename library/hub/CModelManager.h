@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+class CExportPro;
 class CFaceProcess;
+class CPrint;
 class CMouldStyleInfo;
 class CPageModel;
 class CTextStyle;
@@ -215,4 +217,15 @@ private:
     CImgLoadThread* m_imgLoader = nullptr;
     quint64 m_loadSerial = 0;
     SImageModelData* m_loadItem = nullptr;
+public:
+    // Photo export and printing.
+    CExportPro* exportPro() const { return m_exportPro; }
+    CPrint* printer() const { return m_print; }
+
+private:
+    void initExport();
+    void registerExportQml(QQmlEngine* engine);
+
+    CExportPro* m_exportPro = nullptr;
+    CPrint* m_print = nullptr;
 };
