@@ -81,7 +81,13 @@ std::vector<recInfo*> alDBSCAN::getAddClassifyResult(std::vector<picsInfo*> phot
     return results;
 }
 
-void alDBSCAN::sortOutResult(std::vector<picsInfo*> photos)
+std::vector<recInfo*> alDBSCAN::getAddClassifyResult(std::vector<picsInfo*> photos, const std::atomic<bool>* stop)
+{
+    sortOutResult(photos, stop);
+    return results;
+}
+
+void alDBSCAN::sortOutResult(std::vector<picsInfo*> photos, const std::atomic<bool>* stop)
 {
     writeLocationLog("[INFO]--execute:sortOutResult");
     writeLocationLog("[INFO]--照片经纬度总数：" + std::to_string(photos.size()));
@@ -118,6 +124,11 @@ void alDBSCAN::sortOutResult(std::vector<picsInfo*> photos)
 
     std::vector<std::unique_ptr<recInfo>> groups;
     for (auto& [number, cluster] : clusters) {
+        // Asked to stop: no further request; a partial answer would misplace photos.
+        if (stop && stop->load()) {
+            writeLocationLog("[INFO]--stopped before the next request");
+            return;
+        }
         try {
             std::string city;
             // Number 0 holds the positions that are not finite: nothing to ask about.

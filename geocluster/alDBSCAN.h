@@ -5,6 +5,7 @@
 #include "picsInfo.h"
 #include "recInfo.h"
 
+#include <atomic>
 #include <vector>
 
 // Groups photos by where they were taken: positions within 0.45 degrees of
@@ -26,12 +27,15 @@ public:
     // returned record is the caller's, to be freed with delete; the photos
     // in it are the caller's own records.
     std::vector<recInfo*> getAddClassifyResult(std::vector<picsInfo*> photos);
+    // The same, stopping before the next request once *stop is true: a
+    // stopped call makes no more requests and returns no groups.
+    std::vector<recInfo*> getAddClassifyResult(std::vector<picsInfo*> photos, const std::atomic<bool>* stop);
 
     // The groups of the last call (not owned).
     std::vector<recInfo*> results;
 
 private:
-    void sortOutResult(std::vector<picsInfo*> photos);
+    void sortOutResult(std::vector<picsInfo*> photos, const std::atomic<bool>* stop = nullptr);
     std::vector<myPoint> DBSCAN(std::vector<picsInfo*> photos);
     std::vector<myPoint> loadData(std::vector<picsInfo*> photos);
     float squareDistance(myPoint a, myPoint b);

@@ -1,7 +1,10 @@
 #include "base/analytics.h"
 #include "base/CAppSettings.h"
+#include "base/CGlobalValue.h"
 #include "CCompositionRoot.h"
+#include "CFuncManager.h"
 #include "CQuitOnSignal.h"
+#include "hub/CModelManager.h"
 
 #include "CCrashHandler.h"
 
@@ -14,6 +17,8 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QStandardPaths>
+
+#include <memory>
 
 namespace {
 
@@ -41,6 +46,31 @@ void placeWindow(QQuickWindow* window, QScreen* screen)
     const QRect area = screen->availableGeometry();
     window->setPosition(area.x() + (area.width() - window->width()) / 2,
                         area.y() + (area.height() - window->height()) / 2);
+}
+
+// A scripted run, for the start-up tests and for trying Auto Sort on a
+// large folder: the folder named by BREVANTA_SORT_FOLDER is imported at start
+// and then sorted in the background with every option on, as the tool bar and
+// its dialog would.
+void startScriptedSort(CFuncManager* funcs)
+{
+    const QString folder = qEnvironmentVariable("BREVANTA_SORT_FOLDER");
+    if (folder.isEmpty())
+        return;
+    auto started = std::make_shared<bool>(false);
+    QObject::connect(funcs, &CFuncManager::loadIndex, funcs, [funcs, started] {
+        if (*started)
+            return;
+        *started = true;
+        qInfo() << "---scripted sort started";
+        CGlobalValue* global = CGlobalValue::instance();
+        global->setFace(true);
+        global->setAddr(true);
+        global->setDate(true);
+        global->setFeat(true);
+        funcs->modelManager()->classify(true);
+    });
+    funcs->scan(folder);
 }
 
 } // namespace
@@ -91,6 +121,7 @@ int main(int argc, char** argv)
         placeWindow(window, screen);
     }
     qDebug() << "---main window loaded";
+    startScriptedSort(backEnd.funcManager());
 
     const int code = QApplication::exec();
 

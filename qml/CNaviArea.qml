@@ -4,8 +4,8 @@ import QtQuick.Controls 1.4 as Controls1
 import QtQuick.Controls.Styles 1.4
 import QtQuick.Controls 2.12 as Controls2
 import qml.singleton 1.0
+import com.olmiro.model 1.0
 import "component"
-import "LFunction.js" as LFunction
 
 // The navigation tree on the left: collections with icons, avatars and photo
 // counts. Picking a node loads its photos into the views.
@@ -34,13 +34,11 @@ Rectangle {
         if (!index.valid)
             return false
         clickedIndex = index
-        var text = String(ModelMgr.naviModel().data(index, 257))
-        var parts = fields(text)
-        // Person avatars ("/avatar/...") and tags ("$avatar$") may be renamed.
-        menuItemEnable4Rename = text.indexOf("avatar") >= 0
-        menuItemEnable4Delete = text.indexOf("canDelete") >= 0
-        nodeName = title(parts)
-        var menu = text.indexOf("$Tag$") >= 0 ? tagMenu : nodeMenu
+        var model = ModelMgr.naviModel()
+        menuItemEnable4Rename = model.data(index, NaviModel.CanRenameRole)
+        menuItemEnable4Delete = model.data(index, NaviModel.CanDeleteRole)
+        nodeName = model.data(index, NaviModel.NodeNameRole)
+        var menu = model.data(index, NaviModel.IsTagRole) ? tagMenu : nodeMenu
         menu.popup(area, x, y)
         return true
     }
@@ -72,23 +70,7 @@ Rectangle {
         sigLoadView()
         return true
     }
-    // The five fields of a node text: name, depth, flags, image key, count.
-    function fields(text) {
-        var parts = LFunction.getSpitedStrs(text === undefined ? "" : text, "|")
-        while (parts.length < 5)
-            parts.push("")
-        return parts
-    }
-    function iconSource(parts) {
-        if (parts[1] === "1" && parts[3].length > 0)
-            return "qrc:///res/navi/" + parts[3] + ".png"
-        // A person's avatar may be rewritten by a later Auto Sort run: a fresh
-        // query defeats the image cache.
-        if (parts[1] === "2" && parts[3].length > 0)
-            return FuncMgr.fileUrl(ModelMgr.configPath() + parts[3]) + "?" + Math.floor(Math.random() * 1e9)
-        return ""
-    }
-    function title(parts) { return parts[4] !== "0" && parts[4].length > 0 ? parts[0] + " (" + parts[4] + ")" : parts[0] }
+    function title(name, count) { return count > 0 ? name + " (" + count + ")" : name }
 
     ItemSelectionModel {
         id: selectionModel
@@ -131,20 +113,19 @@ Rectangle {
 
         itemDelegate: Item {
             id: rowItem
-            readonly property var parts: root.fields(styleData.value)
             readonly property bool hovered: rowHover.containsMouse
             Image {
                 id: icon
                 x: 3
                 anchors.verticalCenter: parent.verticalCenter
-                source: root.iconSource(rowItem.parts)
+                source: model ? model.node_image : ""
                 visible: source.toString().length > 0
             }
             Text {
                 objectName: "naviTitle"
                 anchors { left: icon.visible ? icon.right : parent.left; leftMargin: icon.visible ? 5 : 3
                           right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                text: root.title(rowItem.parts)
+                text: model ? root.title(model.node_name, model.node_count) : ""
                 elide: Text.ElideRight
                 color: rowItem.hovered ? "#ffffff" : "#D2D2D2"
                 font.family: "Roboto"
@@ -159,7 +140,7 @@ Rectangle {
             // A new tag, tagging no photo.
             Text {
                 objectName: "addTag"
-                visible: rowItem.parts[0].indexOf("Customized") >= 0
+                visible: model ? model.node_can_add_tag : false
                 anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                 text: "+"
                 color: addArea.containsMouse ? "#ffffff" : "#D2D2D2"

@@ -5,7 +5,7 @@ import qml.singleton 1.0
 import "component"
 import "LTheme.js" as LTheme
 
-// The tool bar: import, full scan and the view switch.
+// The tool bar: import, full scan, Auto Sort and the view switch.
 Rectangle {
     id: root
     color: LTheme.fgColor
@@ -79,6 +79,37 @@ Rectangle {
             }
         }
         CBasicImageTextButton {
+            id: classifyButton
+            objectName: "classifyButton"
+            title: qsTr("Auto Sort")
+            selected: root.selectItemName
+            enabled: root.btnEnable
+            img_source_nomal: "qrc:///res/toolbar/icon_classify.png"
+            img_source_over: "qrc:///res/toolbar/icon_classify_over.png"
+            img_source_disable: "qrc:///res/toolbar/icon_classify_disable.png"
+            onClicked: {
+                root.sigClassify()
+                Analys.insertFuncEvent(Analys.ec_classify, Analys.ea_classify_hit)
+            }
+            // While Auto Sort runs, also in the background, the busy picture
+            // covers the button and takes its clicks: they start nothing.
+            AnimatedImage {
+                objectName: "classifyBusy"
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectFit
+                visible: GlobalValue.isClassifying
+                playing: visible
+                speed: 1.5
+                source: "qrc:///res/loading.gif"
+                MouseArea {
+                    objectName: "classifyBusyArea"
+                    anchors.fill: parent
+                    onClicked: CForwardSignal.sigShowDialogMessageBox(qsTr("Photo Sort"),
+                                                                      qsTr("Sorting... It might take a few minutes. Please wait."))
+                }
+            }
+        }
+        CBasicImageTextButton {
             objectName: "viewButton"
             title: "View"
             selected: root.selectItemName
@@ -97,32 +128,6 @@ Rectangle {
             }
         }
         CBasicImageTextButton {
-            id: classifyButton
-            objectName: "classifyButton"
-            title: qsTr("Auto Sort")
-            selected: root.selectItemName
-            enabled: root.btnEnable && !GlobalValue.isClassifying
-            img_source_nomal: "qrc:///res/toolbar/icon_similar.png"
-            img_source_over: "qrc:///res/toolbar/icon_similar_over.png"
-            img_source_selected: "qrc:///res/toolbar/icon_similar_press.png"
-            img_source_disable: "qrc:///res/toolbar/icon_similar_disable.png"
-            onClicked: {
-                root.sigClassify()
-                Analys.insertFuncEvent(Analys.ec_classify, Analys.ea_classify_hit)
-            }
-            // Busy while Auto Sort runs, also in the background.
-            AnimatedImage {
-                objectName: "classifyBusy"
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                fillMode: Image.PreserveAspectFit
-                visible: GlobalValue.isClassifying
-                playing: visible
-                source: "qrc:///res/loading.gif"
-            }
-        }
-        CBasicImageTextButton {
             objectName: "editButton"
             title: "Edit"
             selected: root.selectItemName
@@ -137,6 +142,7 @@ Rectangle {
                 CForwardSignal.sigShowEdit()
                 GlobalValue.currentView = "Edit"
                 root.selectItemName = "Edit"
+                Analys.insertFuncEvent(Analys.ec_edit, Analys.ea_edit_hit)
             }
         }
         CBasicImageTextButton {
@@ -156,6 +162,19 @@ Rectangle {
                 CForwardSignal.sigShowSlide()
             }
         }
+    }
+
+    // At the right end, after the view buttons' filler.
+    CBasicTextButton {
+        id: exportButton
+        objectName: "exportButton"
+        anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+        width: 100
+        height: 30
+        radius: 0
+        text: qsTr("Export")
+        state: GlobalValue.haveImgFile ? "green" : "black"
+        onClicked: root.sigExport()
     }
 
     Menu {

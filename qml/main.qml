@@ -133,6 +133,7 @@ Window {
         onSigStartScan: dialogManager.showScanDialog()
         onSigStartImort: dialogManager.showImportDialog()
         onSigClassify: dialogManager.showClassifyDialog()
+        onSigExport: dialogManager.showExportDialog()
     }
 
     SplitView {

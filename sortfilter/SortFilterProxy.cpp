@@ -178,6 +178,12 @@ void SortFilterProxy::setSourceModel(QAbstractItemModel* model)
         connectSource(model);
     QSortFilterProxyModel::setSourceModel(model);
     refreshRoles();
+    // A model handed over after completion (a view shown again) gets its one
+    // full pass at once, so its rows are filtered and sorted by current keys.
+    if (m_complete && model) {
+        invalidate();
+        return;
+    }
     emitCountIfChanged();
 }
 

@@ -22,10 +22,14 @@ namespace {
 
 volatile int g_zero = 0;
 
+// A write into a page mapped read-only: a real fault that the undefined
+// behaviour checks of a sanitizer build do not catch first (a null write is).
 void segv()
 {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED)
+        std::abort();
+    static_cast<volatile int*>(page)[0] = 1;
 }
 
 // A page of a file mapped beyond the file's end.

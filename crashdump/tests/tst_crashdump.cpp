@@ -86,7 +86,9 @@ private slots:
         const int section = text.indexOf("  backtrace of thread ");
         QVERIFY2(section > 0, text.constData());
         const QByteArray answer = text.mid(section).split('\n').value(1);
-        QVERIFY2(answer.contains("crash_trigger") || answer.contains("libc"), answer.constData());
+        // The thread sleeps in libc, or in a sanitizer's wrapper of the call.
+        QVERIFY2(answer.contains("crash_trigger") || answer.contains("libc") || answer.contains("libasan"),
+                 answer.constData());
         QVERIFY(!text.contains("(no answer)"));
     }
 

@@ -76,8 +76,9 @@ LTPreViewVideo::LTPreViewVideo(QObject* parent)
     qRegisterMetaType<VideoInfo>();
     m_timer = new QTimer(this);
     m_timer->setInterval(kTickMs);
+    // The clock stops itself at its first tick after a run (TimerTimeOut): a
+    // queued finished() of one run would stop the clock of the next.
     connect(m_timer, &QTimer::timeout, this, &LTPreViewVideo::TimerTimeOut);
-    connect(this, &QThread::finished, m_timer, &QTimer::stop);
     m_outputPath = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + "/brevanta.mp4";
     m_fourcc = QStringLiteral("XVID");
 }
@@ -318,6 +319,13 @@ void LTPreViewVideo::run()
 {
     emit beginVideoprocess();
     m_writeFailed = false;
+    if (m_exportMode && !m_opener && !m_ending && m_slides.isEmpty()) {
+        // An empty video helps no one.
+        m_playing = false;
+        emit exportFailed(tr("The slideshow has no photos and no opener or ending to export."));
+        emit endVideoprocess();
+        return;
+    }
     if (m_exportMode) {
         qCDebug(lcSlideshow) << "merge video" << m_outputPath;
         m_writer = std::make_unique<Clipmora>();

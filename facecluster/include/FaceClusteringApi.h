@@ -20,7 +20,7 @@
 #include <map>
 #include <vector>
 
-#define FACE_CLUSTERING_API_VERSION 1
+#define FACE_CLUSTERING_API_VERSION 2
 
 // An opaque clustering object (one object of the build's class).
 struct FaceClustering;
@@ -41,6 +41,10 @@ struct FaceClusteringApi
     void (*results)(FaceClustering *object, std::map<int, std::vector<picsInfo *>> *out);
     // faceDetection into *out: {left, top, width, height} per face.
     void (*detect)(FaceClustering *object, const char *path, std::vector<std::vector<int>> *out);
+    // Since version 2. Callable from any thread while cluster runs: the
+    // clustering stops after the photos in hand and gives no clusters. The
+    // request holds until that run ends or the object is destroyed.
+    void (*cancel)(FaceClustering *object);
 };
 
 using FaceClusteringApiGetter = const FaceClusteringApi *(*)();

@@ -223,6 +223,8 @@ void streamWorker(Stream &s, const FacePipeline &pipeline, ExtractionMode mode)
         if (!s.readyBatches.empty()) {
             const size_t first = s.readyBatches.front();
             s.readyBatches.pop_front();
+            if (s.state.cancelled)
+                continue; // cancelled: the batch stays undescribed
             std::vector<FaceChip> batch;
             {
                 const std::lock_guard<std::mutex> listLock(s.state.clusterMutex);
@@ -264,7 +266,9 @@ void streamWorker(Stream &s, const FacePipeline &pipeline, ExtractionMode mode)
             try {
                 if (!detector)
                     detector = pipeline.detector->clone();
-                if (const picsInfo *photo = s.photos[turn.index()])
+                // Cancelled: the photos left are finished without faces, at once.
+                const picsInfo *photo = s.photos[turn.index()];
+                if (photo && !s.state.cancelled)
                     faces = FaceClusterer::extractPhoto(photo->path, *detector, *pipeline.aligner, mode);
             } catch (const std::exception &e) {
                 failure = e.what();
@@ -461,6 +465,10 @@ ClusterRunResult FaceClusterer::run(const std::vector<picsInfo *> &photos, const
             descriptors = describeAll(state.faceChips, *pipeline.describer, false, options.threads, valid);
         for (bool v : valid)
             result.complete = result.complete && v;
+    }
+    if (state.cancelled) {
+        logLine("the clustering was cancelled; no person is formed");
+        return ClusterRunResult();
     }
     result.groupPhotos = state.groupPhotos;
     result.faces = state.faceChips.size();

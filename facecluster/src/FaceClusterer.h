@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <atomic>
 #include <vector>
 
 namespace facecluster {
@@ -36,6 +37,9 @@ struct FaceRunState
     std::vector<picsInfo *> facePics; // the photo of each chip
     std::vector<picsInfo *> groupPhotos;
     std::mutex clusterMutex;
+    // Set from any thread to end the running clustering after the photos and
+    // batches in hand; the run then gives no clusters.
+    std::atomic<bool> cancelled{false};
 };
 
 struct ClusterRunOptions

@@ -124,6 +124,7 @@ static void clusterInto(FACECLUSTER_CLASS &object, const std::vector<picsInfo *>
         options.closedPeopleMin = older ? size_t(std::max(0, object.closedPeopleNum)) : 2;
 
         ClusterRunResult result = FaceClusterer::run(pics, pipeline, options, runState());
+        runState().cancelled = false; // this run has seen it
         object.groupPhoto = std::move(result.groupPhotos);
         object.classifyResults = std::move(result.clusters);
         object.closedPeople.insert(object.closedPeople.end(), result.closedPeople.begin(), result.closedPeople.end());
@@ -249,6 +250,14 @@ FaceClustering *apiCreate()
 void apiDestroy(FaceClustering *handle)
 {
     delete objectOf(handle);
+    // A cancel that came after the run ended never reaches the next one.
+    runState().cancelled = false;
+}
+
+void apiCancel(FaceClustering *handle)
+{
+    if (handle)
+        runState().cancelled = true;
 }
 
 void apiSetAvatarDir(FaceClustering *handle, const char *dir)
@@ -298,7 +307,7 @@ void apiDetect(FaceClustering *handle, const char *path, std::vector<std::vector
 }
 
 const FaceClusteringApi api = {FACE_CLUSTERING_API_VERSION, FACECLUSTER_CLASS_NAME, apiCreate, apiDestroy,
-                               apiSetAvatarDir, apiCluster, apiResults, apiDetect};
+                               apiSetAvatarDir, apiCluster, apiResults, apiDetect, apiCancel};
 
 } // namespace
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 using namespace facefixtures;
 
@@ -226,6 +227,40 @@ private slots:
         QCOMPARE(clustering.getGroupPhoto().size(), size_t(2));
         // Two group photos each, fewer than closed_people_num 3.
         QVERIFY(clustering.getClosedPeople().empty());
+    }
+
+    // Cancelling from another thread ends the run with no people; the next
+    // run is not affected.
+    void cancellingEndsTheClusteringWithoutPeople()
+    {
+        if (!linkModelsHere())
+            QSKIP("face models not provisioned: run scripts/provision-models.sh after the build");
+        writeConfig(shippedConfig);
+        const FaceClusteringApi *api = Dravolin_faceClusteringApi();
+        QVERIFY(api->cancel);
+        FaceClustering *object = api->create();
+        QVERIFY(object);
+        api->setAvatarDir(object, avatarFolder("cancel").toLocal8Bit().constData());
+        const QStringList grace = variants(fixture("grace_hopper_300.jpg"), dir.path());
+        const QStringList other = variants(fixture("faceapi_sample1_face.jpg"), dir.path());
+        std::vector<picsInfo *> many;
+        for (int round = 0; round < 40; ++round)
+            for (const QString &path : grace + other)
+                many.push_back(records.add(path));
+        std::thread run([&]() { api->cluster(object, &many); });
+        api->cancel(object);
+        run.join();
+        std::map<int, std::vector<picsInfo *>> results = {{7, {}}};
+        api->results(object, &results);
+        QVERIFY(results.empty());
+
+        std::vector<picsInfo *> few;
+        for (const QString &path : grace + other)
+            few.push_back(records.add(path));
+        api->cluster(object, &few);
+        api->results(object, &results);
+        QCOMPARE(results.size(), size_t(2));
+        api->destroy(object);
     }
 
     void theCEntryPointDrivesTheSameClass()

@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -126,6 +127,7 @@ private slots:
     void missingSettingsAskNothing();
     void secondCallKeepsFirstRecords();
     void manyPhotosInLinearMemory();
+    void stopEndsBeforeTheNextRequest();
 
 private:
     QStringList run(const std::vector<picsInfo*>& photos);
@@ -178,6 +180,31 @@ void TestDbscan::photosWithoutPositionGoToOther()
     QCOMPARE(messages.value(3), QByteArray("[INFO]--经纬度：0.000000,0.000000"));
     QVERIFY(messages.contains("有经纬度的照片数量：0"));
     QCOMPARE(messages.last(), QByteArray("无经纬度的的照片数量：4"));
+}
+
+// The caller's stop flag is read before each request: set while the first
+// one is answered, no second request is made and no group comes back.
+void TestDbscan::stopEndsBeforeTheNextRequest()
+{
+    Photos photos;
+    photos.add("beijing", 116.40, 39.90);
+    photos.add("paris", 2.35, 48.85);
+    photos.add("mid", 30, 10);
+    std::atomic<bool> stop{false};
+    m_server.setHandler([this, &stop](const LoopbackHttpServer::Request& r) {
+        stop = true;
+        return m_namer.reply(r);
+    });
+    alDBSCAN clustering;
+    const Groups groups(clustering.getAddClassifyResult(photos.all(), &stop));
+    m_server.setHandler([this](const LoopbackHttpServer::Request& r) { return m_namer.reply(r); });
+    QCOMPARE(m_server.requestCount(), 1);
+    QCOMPARE(groups.size(), std::size_t(0));
+    QVERIFY(logMessages().contains("[INFO]--stopped before the next request"));
+
+    // Without a stop the same photos are all named.
+    stop = false;
+    QCOMPARE(Groups(clustering.getAddClassifyResult(photos.all(), &stop)).size(), std::size_t(3));
 }
 
 void TestDbscan::groupsInClusterOrder()

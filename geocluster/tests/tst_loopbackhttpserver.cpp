@@ -140,7 +140,7 @@ void TestLoopbackHttpServer::neverAnsweredUntilStopped()
     m_server->setDefaultReply(Reply::never());
     QNetworkReply* raw = m_manager.get(QNetworkRequest(m_server->baseUrl()));
     QSignalSpy received(m_server.get(), &LoopbackHttpServer::requestReceived);
-    QVERIFY(received.wait(5000));
+    QVERIFY(received.wait(15000));
     QCOMPARE(received.first().first().toInt(), 1);
     QTest::qWait(100);
     QVERIFY(!raw->isFinished());

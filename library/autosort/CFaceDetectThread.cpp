@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -32,16 +34,10 @@ std::atomic<bool> CFaceDetectThread::s_pacing{true};
 namespace {
 
 constexpr int kStagePauseMs = 800;
-constexpr int kPerPhotoPauseMs = 5;
 
 std::string encodedPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-QString photoPath(const SImageModelData* item)
-{
-    return item && item->info ? item->info->basic->path : QString();
 }
 
 QDate monthOf(const QString& name)
@@ -49,25 +45,24 @@ QDate monthOf(const QString& name)
     return QDate::fromString(name, QStringLiteral("yyyy-MM"));
 }
 
+} // namespace
+
 // The month text of a photo: its capture date, else the file's birth time.
-QString monthText(const SImageModelData* item)
+QString CFaceDetectThread::monthText(const SSortSource& source)
 {
-    const QString date = item->info->exif->date;
-    if (date.size() == 10)
-        return date.left(7);
-    if (!date.isEmpty())
-        return date;
-    const QFileInfo file(item->info->basic->path);
+    if (source.date.size() == 10)
+        return source.date.left(7);
+    if (!source.date.isEmpty())
+        return source.date;
+    const QFileInfo file(source.path);
     QDateTime born = file.birthTime();
     if (!born.isValid())
         born = file.lastModified(); // many Linux file systems keep no birth time
     if (born.isValid())
         return born.toString(QStringLiteral("yyyy-MM"));
     // The file is gone: the time import recorded.
-    return item->info->basic->time.left(7);
+    return source.importTime.left(7);
 }
-
-} // namespace
 
 CFaceDetectThread::CFaceDetectThread(QObject* parent)
     : QThread(parent)
@@ -102,13 +97,18 @@ void CFaceDetectThread::setPacing(bool on)
 
 void CFaceDetectThread::stop()
 {
+    m_stopRequested = true;
     requestInterruption();
+    QMutexLocker locker(&m_clusteringLock);
+    if (m_clusteringObject && m_clusteringApi->cancel)
+        m_clusteringApi->cancel(m_clusteringObject);
 }
 
 void CFaceDetectThread::detect(const QPixmap& picture)
 {
     if (isRunning())
         return;
+    m_stopRequested = false;
     m_picture = picture.toImage();
     m_mode = 0;
     start(InheritPriority);
@@ -118,7 +118,22 @@ void CFaceDetectThread::classify(const QList<SImageModelData*>& photos)
 {
     if (isRunning())
         return;
-    m_sources = photos;
+    m_stopRequested = false;
+    // Copies made here, on the GUI thread: the run never reads a live record.
+    m_sources.clear();
+    m_sources.reserve(photos.size());
+    for (SImageModelData* item : photos) {
+        SSortSource source;
+        source.item = item;
+        if (item && item->info) {
+            source.path = item->info->basic->path;
+            source.importTime = item->info->basic->time;
+            source.longitude = item->info->exif->longitude;
+            source.latitude = item->info->exif->latitude;
+            source.date = item->info->exif->date;
+        }
+        m_sources.append(source);
+    }
     m_mode = 1;
     start(InheritPriority);
 }
@@ -161,7 +176,7 @@ void CFaceDetectThread::pause(int ms)
     if (!s_pacing)
         return;
     // In short steps, so that a stop request is not kept waiting.
-    for (int waited = 0; waited < ms && !isInterruptionRequested(); waited += 20)
+    for (int waited = 0; waited < ms && !stopRequested(); waited += 20)
         msleep(std::min(20, ms - waited));
 }
 
@@ -233,24 +248,24 @@ void CFaceDetectThread::runClassification()
     m_stageTimes << clock.restart();
     qCDebug(lcAutoSort) << "";
     qCDebug(lcAutoSort) << "--Classification -- start";
-    if (on.face && !isInterruptionRequested()) {
+    if (on.face && !stopRequested()) {
         faceStage();
         m_stageTimes << clock.restart();
         pause(kStagePauseMs);
     }
-    if (on.addr && !isInterruptionRequested()) {
+    if (on.addr && !stopRequested()) {
         clock.restart();
         placeStage();
         m_stageTimes << clock.restart();
         pause(kStagePauseMs);
     }
-    if (on.date && !isInterruptionRequested()) {
+    if (on.date && !stopRequested()) {
         clock.restart();
         monthStage();
         m_stageTimes << clock.restart();
         pause(kStagePauseMs);
     }
-    if (on.feat && !isInterruptionRequested()) {
+    if (on.feat && !stopRequested()) {
         clock.restart();
         featuredStage();
         m_stageTimes << clock.restart();
@@ -266,18 +281,16 @@ void CFaceDetectThread::buildRecords(bool withCoordinates)
 {
     freeRecords();
     m_records.reserve(size_t(m_sources.size()));
-    for (SImageModelData* item : qAsConst(m_sources)) {
-        if (isInterruptionRequested())
+    for (const SSortSource& source : qAsConst(m_sources)) {
+        if (stopRequested())
             return;
         auto record = std::make_unique<picsInfo>();
-        record->item = item;
-        record->path = encodedPath(photoPath(item));
+        record->item = source.item;
+        record->path = encodedPath(source.path);
         if (withCoordinates) {
-            const SExifInfo* exif = item && item->info ? item->info->exif.get() : nullptr;
-            record->coordinate = new double[2]{exif ? exif->longitude : 0.0, exif ? exif->latitude : 0.0};
-            qCDebug(lcAutoSort) << "----[info]:" << photoPath(item) << "   jd:" << record->coordinate[0] << "   wd:"
+            record->coordinate = new double[2]{source.longitude, source.latitude};
+            qCDebug(lcAutoSort) << "----[info]:" << source.path << "   jd:" << record->coordinate[0] << "   wd:"
                      << record->coordinate[1];
-            pause(kPerPhotoPauseMs);
         }
         m_records.push_back(record.release());
     }
@@ -305,7 +318,18 @@ void CFaceDetectThread::faceStage()
         const QString avatars = CAppSettings::configPath() + QStringLiteral("/avatar/");
         QDir().mkpath(avatars); // also when the configuration folder is not made yet
         api->setAvatarDir(object, QFile::encodeName(avatars).constData());
-        api->cluster(object, &m_records);
+        {
+            // From here stop() can cancel the clustering between photos.
+            QMutexLocker locker(&m_clusteringLock);
+            m_clusteringApi = api;
+            m_clusteringObject = object;
+        }
+        if (!stopRequested())
+            api->cluster(object, &m_records);
+        {
+            QMutexLocker locker(&m_clusteringLock);
+            m_clusteringObject = nullptr;
+        }
         qCDebug(lcAutoSort) << "----[face] classify" << QByteArray(build) + "-start" << m_records.size();
         std::map<int, std::vector<picsInfo*>> clusters;
         api->results(object, &clusters);
@@ -333,7 +357,7 @@ void CFaceDetectThread::placeStage()
     std::vector<recInfo*> places;
     try {
         alDBSCAN clustering;
-        places = clustering.getAddClassifyResult(m_records);
+        places = clustering.getAddClassifyResult(m_records, &m_stopRequested);
         qCDebug(lcAutoSort) << "----start [addr] group";
         for (const recInfo* place : places) {
             auto group = std::make_unique<SClassifyGroup>();
@@ -357,20 +381,21 @@ void CFaceDetectThread::placeStage()
 void CFaceDetectThread::monthStage()
 {
     qCDebug(lcAutoSort) << "----start [date] Classification";
-    for (SImageModelData* item : qAsConst(m_sources)) {
-        if (!item || !item->info)
+    QHash<QString, SClassifyGroup*> byName;
+    for (const SSortSource& source : qAsConst(m_sources)) {
+        if (stopRequested())
+            break;
+        if (!source.item)
             continue;
-        const QString text = monthText(item);
+        const QString text = monthText(source);
         if (text.isEmpty())
             continue;
-        auto found = std::find_if(m_dateGroups.begin(), m_dateGroups.end(),
-                                  [&text](const SClassifyGroup* g) { return g->name == text; });
-        SClassifyGroup* group = found != m_dateGroups.end() ? *found : nullptr;
+        SClassifyGroup*& group = byName[text];
         if (!group) {
             group = new SClassifyGroup{text, {}};
             m_dateGroups.append(group);
         }
-        group->items.append(item);
+        group->items.append(source.item);
     }
     qCDebug(lcAutoSort) << "-----end [date] Classification";
     qCDebug(lcAutoSort) << "----[desc] [date]";
@@ -386,11 +411,11 @@ void CFaceDetectThread::featuredStage()
         return;
     auto group = std::make_unique<SClassifyGroup>();
     group->name = QStringLiteral("recommends");
-    for (SImageModelData* item : qAsConst(m_sources)) {
-        if (isInterruptionRequested())
+    for (const SSortSource& source : qAsConst(m_sources)) {
+        if (stopRequested())
             break;
-        if (item && item->info && isFeaturedPhoto(item->info->basic->path))
-            group->items.append(item);
+        if (source.item && !source.path.isEmpty() && isFeaturedPhoto(source.path))
+            group->items.append(source.item);
     }
     m_featGroups.append(group.release());
 }

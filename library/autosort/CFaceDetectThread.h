@@ -2,13 +2,16 @@
 
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QPixmap>
 #include <QThread>
+#include <QVector>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
+struct FaceClustering;
 struct FaceClusteringApi;
 struct SClassifyGroup;
 struct SFaceRect;
@@ -29,8 +32,10 @@ public:
     // Finds the faces of one picture; refused while a run is going on.
     void detect(const QPixmap& picture);
     // Starts Auto Sort over the photos; refused while a run is going on.
+    // What the run reads of them is copied here, on the calling thread.
     void classify(const QList<SImageModelData*>& photos);
-    // Asks a run to end at its next step (a library call in progress finishes first).
+    // Asks a run to end: the face clustering after the photos in hand, the
+    // place stage before its next request, the other stages at the next photo.
     void stop();
 
     QList<SFaceRect*> faceRects() const { return m_faces; }
@@ -61,6 +66,20 @@ protected:
     void run() override;
 
 private:
+    // The copy of one photo that a run reads; the item is only handed back
+    // in the results, never read by the worker.
+    struct SSortSource
+    {
+        SImageModelData* item = nullptr;
+        QString path;
+        double longitude = 0;
+        double latitude = 0;
+        QString date;       // EXIF capture date
+        QString importTime; // the time import recorded
+    };
+    static QString monthText(const SSortSource& source);
+    bool stopRequested() const { return m_stopRequested.load(); }
+
     void announceResults();
     struct RunSwitches
     {
@@ -85,7 +104,7 @@ private:
 
     QList<SFaceRect*> m_faces; // owned
     QImage m_picture;          // a QImage, as it is used off the GUI thread
-    QList<SImageModelData*> m_sources;
+    QVector<SSortSource> m_sources;
     QList<QList<SImageModelData*>> m_faceGroups;
     QList<SClassifyGroup*> m_dateGroups; // owned
     QList<SClassifyGroup*> m_addrGroups; // owned
@@ -95,6 +114,11 @@ private:
     const FaceClusteringApi* m_faceApi = nullptr;
     std::vector<picsInfo*> m_records; // owned, for one run
     QList<qint64> m_stageTimes;
+    std::atomic<bool> m_stopRequested{false};
+    // The face clustering object of the running stage, so stop() can cancel it.
+    QMutex m_clusteringLock;
+    const FaceClusteringApi* m_clusteringApi = nullptr;
+    FaceClustering* m_clusteringObject = nullptr;
 
     static std::atomic<bool> s_pacing;
 };

@@ -34,8 +34,11 @@ void CFaceInfoModel::clear()
     endResetModel();
 }
 
-int CFaceInfoModel::rowCount(const QModelIndex&) const
+int CFaceInfoModel::rowCount(const QModelIndex& parent) const
 {
+    // A list: no row has children.
+    if (parent.isValid())
+        return 0;
     return m_faces.size();
 }
 

@@ -15,6 +15,7 @@
 #include "thumbnails/CThumbnailCache.h"
 
 #include <QQmlContext>
+#include <QSet>
 #include <QQmlEngine>
 
 namespace {
@@ -35,6 +36,7 @@ CModelManager::CModelManager(QObject* parent)
     , m_filterModel(new CFilterModel(this))
 {
     initSlideshow();
+    initExport();
     initNaviRoots();
     initCollections();
     initEditor();
@@ -71,6 +73,7 @@ void CModelManager::registerQml(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("ModelMgr"), this);
     registerEditorQml(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("FaceModel"), m_faceProcess->faceModel());
+    registerExportQml(engine);
 }
 
 void CModelManager::onFormatCamerainfo(const QString& format, const QString& camera)
@@ -147,13 +150,8 @@ void CModelManager::showPhoto(int index)
     SImageModelData* current = m_previewModel->itemAt(m_imgDataIndex);
     if (!current)
         return;
-    // Only the current photo stays selected.
-    const QList<SImageModelData*> rows = m_previewModel->allItems();
-    for (int row = 0; row < rows.size(); ++row)
-        if (rows.at(row)->selected && rows.at(row) != current)
-            m_previewModel->setData(m_previewModel->index(row), false, CPreviewDataModel::SelectedRole);
-    if (!current->selected)
-        m_previewModel->setData(m_previewModel->index(m_imgDataIndex), true, CPreviewDataModel::SelectedRole);
+    // Only the current photo stays selected, in one pass.
+    m_previewModel->selectOnly(m_imgDataIndex);
     clearFaceData();
     if (isView("Edit"))
         m_previewModel->getExifInfo();
@@ -171,16 +169,23 @@ CNaviTreeItem* CModelManager::shownItem() const
 void CModelManager::dropFromShownNode(const QList<SImageModelData*>& items)
 {
     CNaviTreeItem* node = shownItem();
-    if (!node)
+    if (!node || items.isEmpty())
         return;
     SNaviNodeData* data = node->getData();
     const bool inAll = data->name == kAllNode && node->depth() == 1;
-    for (SImageModelData* item : items) {
-        data->images.removeAll(item);
-        // The photo leaves the library: its thumbnail goes too.
-        if (inAll && item->info)
-            CThumbnailCache::instance().removeThumbnail(item->info->basic->path);
-    }
+    const QSet<SImageModelData*> gone(items.cbegin(), items.cend());
+    // One pass over the node's photos, however many go.
+    QList<SImageModelData*> kept;
+    kept.reserve(data->images.size());
+    for (SImageModelData* item : qAsConst(data->images))
+        if (!gone.contains(item))
+            kept.append(item);
+    data->images = kept;
+    // The photos leave the library: their thumbnails go too.
+    if (inAll)
+        for (const SImageModelData* item : gone)
+            if (item->info)
+                CThumbnailCache::instance().removeThumbnail(item->info->basic->path);
     m_naviModel->updateNode(m_shownNode);
 }
 
@@ -189,10 +194,9 @@ void CModelManager::removeSelected()
     if (!shownItem())
         return;
     // Only what the user sees selected: a photo the filter bar hides keeps
-    // its place even when it was selected before it was hidden.
-    const QList<SImageModelData*> selected = m_previewModel->getShowSelectedList();
-    m_previewModel->removeSelected();
-    dropFromShownNode(selected);
+    // its place even when it was selected before it was hidden. The preview
+    // is rebuilt from the node in one reset.
+    dropFromShownNode(m_previewModel->getShowSelectedList());
     loadViewData(m_shownNode);
 }
 
@@ -241,8 +245,7 @@ void CModelManager::setStars(int n)
 
 void CModelManager::selectAll(bool isSelected)
 {
-    for (int row = 0; row < m_previewModel->rowCount(); ++row)
-        m_previewModel->setSelected(row, isSelected);
+    m_previewModel->selectAllRows(isSelected);
 }
 
 QString CModelManager::configPath() const

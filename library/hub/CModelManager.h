@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+class CExportPro;
 class CFaceProcess;
+class CPrint;
 class CMouldStyleInfo;
 class CPageModel;
 class CTextStyle;
@@ -135,6 +137,7 @@ public:
     Q_INVOKABLE QStringList transitionNames() const;
     // The file name of each path, for lists that show files by name.
     Q_INVOKABLE QStringList fileNames(const QStringList& paths) const;
+
     // The photo editor (CModelManagerEditor.cpp).
     CImgEditProperty* editProperty() const { return m_editProperty; }
     CImgEditProvider* editProvider() const;
@@ -172,7 +175,7 @@ private:
     CNaviTreeItem* shownItem() const;
     void dropFromShownNode(const QList<SImageModelData*>& items);
     void initCollections();
-    void likeItem(SImageModelData* item);
+    void likeItems(const QList<SImageModelData*>& items);
     bool replaceChildren(const QString& nodePath, const QList<SNaviNodeData*>& children);
     bool rebuildDates(const QList<SClassifyGroup*>& groups);
     bool addFeatured(const QList<SImageModelData*>& photos);
@@ -192,6 +195,8 @@ private:
     // index QML still holds never points at freed memory.
     std::vector<std::unique_ptr<CNaviTreeItem>> m_detachedNodes;
     void keepDetached(CNaviTreeItem* node);
+    // Takes every child off node in one announced removal; they are kept detached.
+    void detachChildren(const QModelIndex& index, CNaviTreeItem* node);
 
     void initSlideshow();
     void registerSlideshowQml(QQmlEngine* engine);
@@ -235,4 +240,16 @@ private:
     void initPreviewVideo();
     void registerPreviewVideoQml(QQmlEngine* engine);
     LTPreViewVideo* m_previewVideo = nullptr;
+
+public:
+    // Photo export and printing.
+    CExportPro* exportPro() const { return m_exportPro; }
+    CPrint* printer() const { return m_print; }
+
+private:
+    void initExport();
+    void registerExportQml(QQmlEngine* engine);
+
+    CExportPro* m_exportPro = nullptr;
+    CPrint* m_print = nullptr;
 };

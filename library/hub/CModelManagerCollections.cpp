@@ -17,6 +17,11 @@
 #include "records/SNaviNodeData.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +44,17 @@ CNaviTreeItem* appendNode(CNaviTreeItem* parent, SNaviNodeData* data)
     child->setData(data);
     parent->appendChild(child);
     return child;
+}
+
+// Appends the photos that list does not hold yet, in one pass over both.
+void appendMissing(QList<SImageModelData*>& list, const QList<SImageModelData*>& photos)
+{
+    QSet<SImageModelData*> held(list.cbegin(), list.cend());
+    for (SImageModelData* item : photos)
+        if (!held.contains(item)) {
+            held.insert(item);
+            list.append(item);
+        }
 }
 
 } // namespace
@@ -100,42 +116,48 @@ void CModelManager::addDroppedData(const QModelIndex& index)
     if (node->depth() == 2 && parent && parent->getData() && parent->getData()->name == kDateNode)
         return;
     // The photos the user sees selected, not those the filter bar hides.
-    for (SImageModelData* item : m_previewModel->getShowSelectedList())
-        if (!data->images.contains(item))
-            data->images.append(item);
+    appendMissing(data->images, m_previewModel->getShowSelectedList());
     m_naviModel->updateNode(index);
 }
 
-void CModelManager::likeItem(SImageModelData* item)
+void CModelManager::likeItems(const QList<SImageModelData*>& items)
 {
-    item->like = true;
-    if (m_previewModel->itemAt(item->dataIndex) == item)
-        m_previewModel->setData(m_previewModel->index(item->dataIndex), true, CPreviewDataModel::LikeRole);
+    if (items.isEmpty())
+        return;
+    m_previewModel->setLikeOf(items, true);
+    for (SImageModelData* item : items)
+        item->like = true;
     setIsLike(true);
     const QModelIndex favorites = m_naviModel->indexFromPath(kFavorites);
     CNaviTreeItem* node = m_naviModel->itemFromIndex(favorites);
     if (!node || !node->getData())
         return;
-    node->getData()->images.append(item);
+    node->getData()->images.append(items);
     m_naviModel->updateNode(favorites);
-    if (m_shownNode.isValid() && QModelIndex(m_shownNode) == favorites)
-        m_previewModel->append(item);
+    if (!m_shownNode.isValid() || QModelIndex(m_shownNode) != favorites)
+        return;
+    // Each new favourite goes to the front, the last one first.
+    QList<SImageModelData*> front;
+    front.reserve(items.size());
+    std::copy(items.crbegin(), items.crend(), std::back_inserter(front));
+    m_previewModel->prependList(front);
 }
 
 void CModelManager::addLike()
 {
     SImageModelData* item = m_previewModel->itemAt(m_imgDataIndex);
     if (item)
-        likeItem(item);
+        likeItems({item});
 }
 
 void CModelManager::addLike(int)
 {
-    for (int row = 0; row < m_previewModel->rowCount(); ++row) {
-        SImageModelData* item = m_previewModel->itemAt(row);
-        if (item && item->selected && !item->like)
-            likeItem(item);
-    }
+    // The photos shown selected that are no favourites yet, in one pass.
+    QList<SImageModelData*> fresh;
+    for (SImageModelData* item : m_previewModel->getShowSelectedList())
+        if (!item->like)
+            fresh.append(item);
+    likeItems(fresh);
 }
 
 void CModelManager::removeLike()
@@ -165,7 +187,8 @@ void CModelManager::addTag(const QString& tag, int numCount)
     CNaviTreeItem* parent = m_naviModel->itemFromIndex(customized);
     if (!parent || tag.isEmpty())
         return;
-    QModelIndex tagIndex = m_naviModel->indexFromPath(kCustomized + QLatin1Char('/') + tag);
+    // Looked up by name among the tags, so "2024/Trip" finds its own node again.
+    QModelIndex tagIndex = m_naviModel->childIndex(customized, tag);
     if (!tagIndex.isValid()) {
         const int row = parent->childCount();
         m_naviModel->beginInsert(customized, row, row);
@@ -175,14 +198,10 @@ void CModelManager::addTag(const QString& tag, int numCount)
     }
     SNaviNodeData* data = m_naviModel->itemFromIndex(tagIndex)->getData();
     if (numCount != -1) {
-        for (int row = 0; row < m_previewModel->rowCount(); ++row) {
-            SImageModelData* item = m_previewModel->itemAt(row);
-            if (!item || !item->selected)
-                continue;
-            m_previewModel->setTag(row, tag);
-            if (!data->images.contains(item))
-                data->images.append(item);
-        }
+        // The photos shown selected: one the filter bar hides is never tagged.
+        const QList<SImageModelData*> chosen = m_previewModel->getShowSelectedList();
+        m_previewModel->setTagOf(chosen, tag);
+        appendMissing(data->images, chosen);
     }
     m_naviModel->updateNode(customized);
     m_naviModel->updateNode(tagIndex);
@@ -222,12 +241,7 @@ bool CModelManager::replaceChildren(const QString& nodePath, const QList<SNaviNo
         qDeleteAll(children);
         return false;
     }
-    if (node->childCount() > 0) {
-        m_naviModel->beginRemove(index, 0, node->childCount() - 1);
-        while (node->childCount() > 0)
-            keepDetached(node->removeChild(0));
-        m_naviModel->endRemove();
-    }
+    detachChildren(index, node);
     if (!children.isEmpty()) {
         m_naviModel->beginInsert(index, 0, children.size() - 1);
         for (SNaviNodeData* data : children)
@@ -238,24 +252,41 @@ bool CModelManager::replaceChildren(const QString& nodePath, const QList<SNaviNo
     return true;
 }
 
+void CModelManager::detachChildren(const QModelIndex& index, CNaviTreeItem* node)
+{
+    if (node->childCount() == 0)
+        return;
+    m_naviModel->beginRemove(index, 0, node->childCount() - 1);
+    while (node->childCount() > 0)
+        keepDetached(node->removeChild(0));
+    m_naviModel->endRemove();
+}
+
 bool CModelManager::rebuildDates(const QList<SClassifyGroup*>& groups)
 {
+    const QModelIndex index = m_naviModel->indexFromPath(kDateNode);
+    CNaviTreeItem* node = m_naviModel->itemFromIndex(index);
+    if (!node)
+        return false;
+    if (!replaceChildren(kDateNode, {}))
+        return false;
     QStringList years;
     for (const SClassifyGroup* group : groups)
         if (!years.contains(group->name.left(4)))
             years.append(group->name.left(4));
-    QList<SNaviNodeData*> yearNodes;
+    if (years.isEmpty())
+        return true;
+    // Each year is built with its months inside the one announced insertion,
+    // so a view that reads a year sees its children from the start.
+    m_naviModel->beginInsert(index, 0, years.size() - 1);
+    QHash<QString, CNaviTreeItem*> yearNodes;
     for (const QString& year : qAsConst(years))
-        yearNodes.append(nodeData(year, QString(), QString()));
-    if (!replaceChildren(kDateNode, yearNodes))
-        return false;
-    // The year nodes are new: their months need no announcement of their own.
-    for (const SClassifyGroup* group : groups) {
-        CNaviTreeItem* year = m_naviModel->itemFromPath(kDateNode + QLatin1Char('/') + group->name.left(4));
-        if (year)
-            appendNode(year, nodeData(group->name.left(7), QString(), QStringLiteral("canDelete"), group->items));
-    }
-    m_naviModel->updateNode(m_naviModel->indexFromPath(kDateNode));
+        yearNodes.insert(year, appendNode(node, nodeData(year, QString(), QString())));
+    for (const SClassifyGroup* group : groups)
+        appendNode(yearNodes.value(group->name.left(4)),
+                   nodeData(group->name.left(7), QString(), QStringLiteral("canDelete"), group->items));
+    m_naviModel->endInsert();
+    m_naviModel->updateNode(index);
     return true;
 }
 
@@ -265,12 +296,7 @@ bool CModelManager::addFeatured(const QList<SImageModelData*>& photos)
     CNaviTreeItem* node = m_naviModel->itemFromIndex(index);
     if (!node || !node->getData())
         return false;
-    if (node->childCount() > 0) {
-        m_naviModel->beginRemove(index, 0, node->childCount() - 1);
-        while (node->childCount() > 0)
-            keepDetached(node->removeChild(0));
-        m_naviModel->endRemove();
-    }
+    detachChildren(index, node);
     node->getData()->images.append(photos);
     m_naviModel->updateNode(index);
     return true;
@@ -294,6 +320,8 @@ void CModelManager::doClassify()
         for (int i = 0; i < faces.size(); ++i)
             people.append(nodeData(QStringLiteral("Name %1").arg(i + 1), QStringLiteral("/avatar/%1.jpg").arg(i),
                                    QStringLiteral("canDelete"), faces.at(i)));
+        // The avatar files were rewritten by this run.
+        m_naviModel->avatarsChanged();
         if (!replaceChildren(kFaceNode, people))
             return showAllIfShownNodeWent(wasShown);
         qCDebug(lcHub) << "----add [face] menu  -- end";

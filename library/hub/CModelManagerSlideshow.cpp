@@ -3,6 +3,7 @@
 #include "hub/CModelManager.h"
 
 #include "base/Utilities.h"
+#include "export/CExportPro.h"
 #include "hub/CPreviewDataModel.h"
 #include "hub/HubLog.h"
 #include "slideshow/CLoadImage.h"
@@ -32,6 +33,12 @@ void CModelManager::initPreviewVideo()
 {
     // A child: its destructor stops the run and waits for it.
     m_previewVideo = new LTPreViewVideo(this);
+    // The export dialog's video export renders the show into a file.
+    connect(m_exportPro, &CExportPro::videoExportRequested, this,
+            [this](const QString& folder, const QString& name, const QString& fourcc, const QString& fps,
+                   const QString& size, const QString& suffix) {
+                startNewPreview(folder, name, fourcc, fps, size, suffix, false);
+            });
 }
 
 void CModelManager::registerPreviewVideoQml(QQmlEngine* engine)

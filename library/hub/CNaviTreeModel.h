@@ -13,7 +13,22 @@ class CNaviTreeModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
-    enum Roles { NameRole = Qt::UserRole + 1, LengthRole };
+    // NameRole keeps the joined text for what still reads it; the roles after
+    // LengthRole carry one field each, so a name may hold any character.
+    enum Roles {
+        NameRole = Qt::UserRole + 1,
+        LengthRole,
+        NodeNameRole,
+        DepthRole,
+        FlagsRole,
+        ImageUrlRole,
+        CountRole,
+        CanRenameRole,
+        CanDeleteRole,
+        IsTagRole,
+        CanAddTagRole,
+    };
+    Q_ENUM(Roles)
 
     explicit CNaviTreeModel(QObject* parent = nullptr);
     ~CNaviTreeModel() override;
@@ -31,6 +46,11 @@ public:
     QModelIndex indexFromPath(const QString& path) const;
     CNaviTreeItem* itemFromIndex(const QModelIndex& index) const;
     CNaviTreeItem* itemFromPath(const QString& path) const;
+    // Lookups by item and by a child's name, for names that hold "/".
+    QModelIndex indexFromItem(const CNaviTreeItem* item) const;
+    QModelIndex childIndex(const QModelIndex& parent, const QString& name) const;
+    // A person's avatar file was rewritten: its URL changes so QML reloads it.
+    void avatarsChanged() { ++m_avatarRevision; }
     CNaviTreeItem* rootItem() const { return m_root.get(); }
     void updateNode(const QModelIndex& index);
 
@@ -42,5 +62,8 @@ public:
 private:
     CNaviTreeItem* itemOrRoot(const QModelIndex& index) const;
 
+    QString imageUrl(const CNaviTreeItem* item) const;
+
     std::unique_ptr<CNaviTreeItem> m_root;
+    int m_avatarRevision = 0;
 };

@@ -10,7 +10,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <exception>
 
 CPreviewDataModel::CPreviewDataModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -155,20 +154,20 @@ void CPreviewDataModel::renumber()
 
 void CPreviewDataModel::setSource(const QList<SImageModelData*>& list)
 {
-    clear();
-    clearShowlistindex();
-    if (list.isEmpty())
-        return;
-    CGlobalValue::instance()->setHaveImgFile(true);
-    beginInsertRows(QModelIndex(), 0, list.size() - 1);
+    // One reset: the views re-read everything once.
+    beginResetModel();
     {
         QMutexLocker locker(&m_lock);
         m_items = list;
         renumber();
+        m_showList.clear();
+        m_showList.reserve(list.size());
         for (int row = 0; row < list.size(); ++row)
             m_showList.append(row);
     }
-    endInsertRows();
+    endResetModel();
+    if (!list.isEmpty())
+        CGlobalValue::instance()->setHaveImgFile(true);
 }
 
 bool CPreviewDataModel::insert(int index, SImageModelData* p)
@@ -249,20 +248,158 @@ bool CPreviewDataModel::removeText(int index)
 
 bool CPreviewDataModel::removeSelected()
 {
-    try {
-        QList<SImageModelData*> chosen;
-        for (int row : qAsConst(m_showList)) {
-            SImageModelData* item = itemAt(row);
-            if (item && item->selected)
-                chosen.append(item);
+    removeItems(getShowSelectedList());
+    CGlobalValue::instance()->setHaveImgFile(!m_items.isEmpty());
+    return true;
+}
+
+int CPreviewDataModel::rowOf(const SImageModelData* item) const
+{
+    if (!item || !isValid(item->dataIndex) || m_items.at(item->dataIndex) != item)
+        return -1;
+    return item->dataIndex;
+}
+
+int CPreviewDataModel::removeItems(const QList<SImageModelData*>& items)
+{
+    QVector<bool> gone(m_items.size(), false);
+    int count = 0;
+    for (const SImageModelData* item : items) {
+        const int row = rowOf(item);
+        if (row >= 0 && !gone.at(row)) {
+            gone[row] = true;
+            ++count;
         }
-        for (SImageModelData* item : qAsConst(chosen))
-            remove(item);
-        CGlobalValue::instance()->setHaveImgFile(!m_items.isEmpty());
+    }
+    if (count == 0)
+        return 0;
+    beginResetModel();
+    {
+        QMutexLocker locker(&m_lock);
+        // Old row to new row, so the shown order survives without the removed rows.
+        QVector<int> moved(m_items.size(), -1);
+        QList<SImageModelData*> kept;
+        kept.reserve(m_items.size() - count);
+        for (int row = 0; row < m_items.size(); ++row) {
+            if (gone.at(row))
+                continue;
+            moved[row] = kept.size();
+            kept.append(m_items.at(row));
+        }
+        m_items = kept;
+        renumber();
+        QList<int> shown;
+        shown.reserve(m_showList.size());
+        for (int row : qAsConst(m_showList))
+            if (row >= 0 && row < moved.size() && moved.at(row) >= 0)
+                shown.append(moved.at(row));
+        m_showList = shown;
+    }
+    endResetModel();
+    return count;
+}
+
+int CPreviewDataModel::selectAllRows(bool isSelect)
+{
+    QVector<int> changed;
+    {
+        QMutexLocker locker(&m_lock);
+        for (int row = 0; row < m_items.size(); ++row) {
+            SImageModelData* item = m_items.at(row);
+            if (item->selected == isSelect)
+                continue;
+            item->selected = isSelect;
+            changed.append(row);
+        }
+    }
+    if (isSelect && !m_items.isEmpty())
+        m_currentIndex = m_items.size() - 1;
+    announceRuns(changed, {SelectedRole});
+    return changed.size();
+}
+
+int CPreviewDataModel::selectOnly(int only)
+{
+    QVector<int> changed;
+    {
+        QMutexLocker locker(&m_lock);
+        for (int row = 0; row < m_items.size(); ++row) {
+            SImageModelData* item = m_items.at(row);
+            const bool wanted = row == only;
+            if (item->selected == wanted)
+                continue;
+            item->selected = wanted;
+            changed.append(row);
+        }
+    }
+    announceRuns(changed, {SelectedRole});
+    return changed.size();
+}
+
+template <typename Change>
+int CPreviewDataModel::changeItems(const QList<SImageModelData*>& items, int role, Change change)
+{
+    QVector<int> changed;
+    {
+        QMutexLocker locker(&m_lock);
+        for (SImageModelData* item : items) {
+            const int row = rowOf(item);
+            if (row >= 0 && item->info && change(item))
+                changed.append(row);
+        }
+    }
+    announceRuns(changed, {role});
+    return changed.size();
+}
+
+int CPreviewDataModel::setTagOf(const QList<SImageModelData*>& items, const QString& tag)
+{
+    return changeItems(items, TagRole, [&tag](SImageModelData* item) {
+        if (item->info->exif->tag == tag)
+            return false;
+        item->info->exif->tag = tag;
         return true;
-    } catch (const std::exception& error) {
-        qWarning() << "something goes wrong while removing Selected items->" << error.what();
+    });
+}
+
+int CPreviewDataModel::setLikeOf(const QList<SImageModelData*>& items, bool like)
+{
+    return changeItems(items, LikeRole, [like](SImageModelData* item) {
+        if (item->like == like)
+            return false;
+        item->like = like;
+        return true;
+    });
+}
+
+bool CPreviewDataModel::prependList(const QList<SImageModelData*>& list)
+{
+    if (list.isEmpty())
         return false;
+    beginInsertRows(QModelIndex(), 0, list.size() - 1);
+    {
+        QMutexLocker locker(&m_lock);
+        m_items = list + m_items;
+        renumber();
+        // The shown positions keep pointing at the same photos.
+        for (int& row : m_showList)
+            row += list.size();
+    }
+    endInsertRows();
+    return true;
+}
+
+void CPreviewDataModel::announceRuns(QVector<int> rows, const QVector<int>& roles)
+{
+    // Outside the lock, one signal per run of neighbouring rows.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int first = 0; first < rows.size();) {
+        int last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1)
+            ++last;
+        emit dataChanged(index(rows.at(first)), index(rows.at(last)), roles);
+        first = last + 1;
     }
 }
 
@@ -339,10 +476,8 @@ QList<SImageModelData*> CPreviewDataModel::getShowSelectedList() const
     QList<SImageModelData*> out;
     for (int row : m_showList) {
         SImageModelData* item = itemAt(row);
-        if (!item || !item->selected)
-            continue;
-        qCDebug(lcHub) << "show Selected:" << (item->info ? item->info->basic->name : QString());
-        out.append(item);
+        if (item && item->selected)
+            out.append(item);
     }
     return out;
 }
@@ -410,16 +545,7 @@ int CPreviewDataModel::applyShownSelection(Wanted wanted)
             changed.append(row);
         }
     }
-    // Outside the lock, one signal per run of neighbouring rows.
-    std::sort(changed.begin(), changed.end());
-    const QVector<int> roles{SelectedRole};
-    for (int first = 0; first < changed.size();) {
-        int last = first;
-        while (last + 1 < changed.size() && changed.at(last + 1) == changed.at(last) + 1)
-            ++last;
-        emit dataChanged(index(changed.at(first)), index(changed.at(last)), roles);
-        first = last + 1;
-    }
+    announceRuns(changed, {SelectedRole});
     return selected;
 }
 

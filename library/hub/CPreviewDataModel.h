@@ -101,6 +101,20 @@ public:
     void setEditFiles(int row, const QString& colorFile, const QString& lastFile);
     void setTag(int row, const QString& tag);
 
+    // Bulk operations: each walks the rows once and announces once (a reset,
+    // or one signal per run of neighbouring rows). Items that are not rows
+    // of the model are skipped; each returns how many rows it changed.
+    int removeItems(const QList<SImageModelData*>& items);
+    int selectAllRows(bool isSelect);
+    // Leaves only row selected (none for a row out of range).
+    int selectOnly(int row);
+    int setTagOf(const QList<SImageModelData*>& items, const QString& tag);
+    int setLikeOf(const QList<SImageModelData*>& items, bool like);
+    // Puts the items in front of the rows, in their order, in one insertion.
+    bool prependList(const QList<SImageModelData*>& list);
+    // The row of item, or -1 when it is no row of the model.
+    int rowOf(const SImageModelData* item) const;
+
 signals:
     void sendBasicInfo(const QString& name, const QString& dimensions, const QString& size, const QString& format,
                        const QString& creationDate, const QString& modificationDate, const QString& remark);
@@ -117,6 +131,9 @@ private:
     template <typename Wanted>
     int applyShownSelection(Wanted wanted);
     bool storeRole(SImageModelData* item, const QVariant& value, int role);
+    void announceRuns(QVector<int> rows, const QVector<int>& roles);
+    template <typename Change>
+    int changeItems(const QList<SImageModelData*>& items, int role, Change change);
 
     QStringList m_headers;
     QList<SImageModelData*> m_items; // not owned

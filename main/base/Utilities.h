@@ -23,6 +23,7 @@ QString ensureDir(const QString& path);
 
 // Shows a file in the desktop's file manager with the file selected, or opens
 // its folder when no file manager answers; false when path does not exist.
+// Returns at once: the file manager is asked asynchronously.
 bool showInExplorer(const QString& path);
 bool desktopOpenUrl(const QString& url);
 int currentPid();

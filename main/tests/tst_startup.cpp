@@ -1,6 +1,12 @@
+#include "FixtureTools.h"
+#include "LoopbackHttpServer.h"
 #include "TestMain.h"
 
+#include <QImage>
+#include <QLockFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <sys/types.h>
@@ -17,9 +23,10 @@ class TestStartup : public QObject
     static QString lockFile() { return qEnvironmentVariable("XDG_RUNTIME_DIR") + "/brevanta_singleton.lock"; }
 
     // Starts an instance and waits until its main window is up.
-    std::unique_ptr<QProcess> startRunning()
+    std::unique_ptr<QProcess> startRunning(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::SeparateChannels);
         process->start(program(), QStringList());
         if (!process->waitForStarted(10000))
@@ -73,6 +80,45 @@ private slots:
 
         QCOMPARE(first->state(), QProcess::Running);
         stop(*first);
+    }
+
+    // Closing during Auto Sort ends the program after the request in hand:
+    // thirty places, one slow answer each, would keep it half a minute.
+    void closingDuringAutoSortExitsAfterTheCurrentRequest()
+    {
+        QTemporaryDir photos;
+        for (int i = 0; i < 30; ++i) {
+            const QString path = photos.filePath(QStringLiteral("place%1.jpg").arg(i));
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            QVERIFY(image.save(path, "JPG"));
+            if (!brevanta::test::exiftool({"-GPSLatitude=45", "-GPSLatitudeRef=N",
+                                           QStringLiteral("-GPSLongitude=%1").arg(10 + i), "-GPSLongitudeRef=E", path}))
+                QSKIP("exiftool is not available");
+        }
+        brevanta::test::LoopbackHttpServer server;
+        server.setHandler([](const brevanta::test::LoopbackHttpServer::Request&) {
+            QThread::msleep(1000);
+            return brevanta::test::LoopbackHttpServer::Reply::json(R"({"status":0,"result":{"addressComponent":{"country":"X"}}})");
+        });
+        QVERIFY(server.start());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("BREVANTA_SORT_FOLDER", photos.path());
+        environment.insert("BREVANTA_GEOCODE_HOST", server.hostAndPort());
+        environment.insert("BREVANTA_GEOCODE_KEY", "test-key");
+        environment.insert("BREVANTA_GEOCODE_SCHEME", "http");
+        environment.insert("BREVANTA_GEOCODE_TIMEOUT_MS", "5000");
+        auto running = startRunning(environment);
+        QVERIFY(running);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() >= 1, 60000); // the place stage is asking
+        running->terminate(); // the event loop ends, as when the window is closed
+        QVERIFY2(running->waitForFinished(10000), "still sorting after the window was closed");
+        QCOMPARE(running->exitStatus(), QProcess::NormalExit);
+        QVERIFY(server.requestCount() < 30);
+        QLockFile lock(lockFile());
+        QVERIFY(lock.tryLock(0)); // the single-instance lock is free again
+        lock.unlock();
+        server.stop();
     }
 
     void normalExitRemovesTemporaryFolderOnly()

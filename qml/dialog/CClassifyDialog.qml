@@ -19,10 +19,10 @@ CDialog {
     // The four choices, in the order of the CGlobalValue switches face, addr, date, feat.
     ListModel {
         id: options
-        ListElement { caption: "Face"; selected: true; kind: "face" }
-        ListElement { caption: "Location"; selected: true; kind: "location" }
-        ListElement { caption: "Time"; selected: false; kind: "time" }
-        ListElement { caption: "Selection"; selected: false; kind: "featured" }
+        ListElement { caption: "Face"; selected: true; kind: "face"; picture: "45face" }
+        ListElement { caption: "Location"; selected: true; kind: "location"; picture: "45location" }
+        ListElement { caption: "Time"; selected: false; kind: "time"; picture: "45time" }
+        ListElement { caption: "Selection"; selected: false; kind: "featured"; picture: "45featured" }
     }
 
     function optionSelected(i) { return options.get(i).selected }
@@ -70,6 +70,11 @@ CDialog {
                 border.width: 2
                 border.color: model.selected ? Skin.item_select_bordercolor : Skin.item_unselect_bordercolor
                 radius: 4
+                Image {
+                    objectName: "optionPicture"
+                    anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 18 }
+                    source: "qrc:///res/dialog/" + model.picture + (tileArea.containsMouse ? "_hover" : "") + ".png"
+                }
                 CText {
                     anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 31 }
                     text: qsTr(model.caption)

@@ -23,18 +23,25 @@ SortFilterProxyModel {
     property bool datastatus: CFilterRegExp.datastatus
     property bool islike: filterlike !== 2
 
+    // Only the proxy of the view shown works: a hidden view's proxy lets go
+    // of the rows, so one pass runs at a time and only it writes the shown
+    // order. Shown again, it takes the rows back and makes one full pass.
+    property bool active: true
+
     readonly property var sortRoles: ["time_role", "name_role", "resolusize_role", "size_role", "selfrating_role"]
     readonly property var previewModel: ModelMgr.previewModel()
 
     // Writes the shown order into the preview model in one call.
     function updateindex(label) {
+        if (!active)
+            return
         previewModel.setShowlist(roleIntList("dataindex_role"))
         GlobalValue.haveImgFile = count > 0
         console.debug(label, count)
     }
     function followRows() { updateindex("onCountChanged4:") }
 
-    sourceModel: previewModel
+    sourceModel: active ? previewModel : null
     // Settings changed together (a click that sets key and order) make one pass.
     delayed: true
     sortRoleName: sortRoles[ordername] !== undefined ? sortRoles[ordername] : "time_role"

@@ -96,11 +96,10 @@ Item {
     property var classifyDialog: null
     property var renameFaceDialog: null
     property var tagDialog: null
-    // A node's title carries its photo count after the last "(".
-    function titleName(title) {
-        var text = title === undefined || title === null ? "" : String(title)
-        var cut = text.lastIndexOf("(")
-        return cut < 0 ? "" : text.substring(0, cut)
+    // The navigation area hands over the node's own name (one field of the
+    // tree), so it is used as it stands: any character may be in it.
+    function titleName(name) {
+        return name === undefined || name === null ? "" : String(name)
     }
     function showClassifyDialog() {
         if (!classifyDialog)
@@ -241,5 +240,78 @@ Item {
             return
         clipDialog.source = ImgProvider.original()
         showCenter(clipDialog)
+    }
+
+    // Export: the export dialog hands over to the progress dialog, which
+    // starts the export; what failed is listed when the worker ends.
+    property var exportDialog: null
+    property var exportProgressDialog: null
+    property var exportFailDialog: null
+    function showExportDialog() {
+        if (!exportDialog) {
+            exportDialog = create("newexport/CExports.qml", Qt.size(930, 640))
+            if (!exportDialog)
+                return
+            exportDialog.sigExport.connect(root.startExport)
+        }
+        exportDialog.initDlg()
+        showCenter(exportDialog)
+    }
+    function startExport() {
+        if (!exportProgressDialog) {
+            exportProgressDialog = create("newexport/CExportSecd.qml", Qt.size(692, 502))
+            if (!exportProgressDialog)
+                return
+            exportProgressDialog.sigExport.connect(root.processExport)
+        }
+        exportProgressDialog._title = qsTr("Exporting. One moment, please.")
+        exportProgressDialog.isVideo = exportDialog.isvideo
+        exportDialog.close()
+        showCenter(exportProgressDialog)
+        // A fresh "new" every time, so each export starts once.
+        exportProgressDialog.start = ""
+        exportProgressDialog.start = "new"
+    }
+    function processExport() {
+        if (exportDialog.isvideo) {
+            if (!CExport.exportVideo(CExportData.videoPath, CExportData.videoName, CExportData.videoCode,
+                                     CExportData.videoFps, CExportData.videoSize, CExportData.videoExt)) {
+                exportProgressDialog.finish()
+                showDialogMessageBox(qsTr("Export"), qsTr("Video export is not available."))
+            }
+            return
+        }
+        var folder = CExportData.exportFolder
+        if (CExportData.isSelectd && CExportData.exportPhotoChildCFolder.length > 0)
+            folder = folder + "/" + CExportData.exportPhotoChildCFolder
+        if (GlobalValue.currentView === "View")
+            CExport.exportSelect(ModelMgr.previewModel(), folder, CExportData.exportFormat)
+        else
+            CExport.exportCurrent(ModelMgr.previewModel(), folder, CExportData.exportFormat)
+    }
+    function showExportFailDialog(summary, list) {
+        if (!exportFailDialog)
+            exportFailDialog = create("newexport/CExportFailDialog.qml", Qt.size(690, 450))
+        if (!exportFailDialog)
+            return
+        exportFailDialog.summary = summary
+        exportFailDialog.viewModel = list
+        showCenter(exportFailDialog)
+    }
+    Connections {
+        target: CForwardSignal
+        function onSigShowExport() { root.showExportDialog() }
+    }
+    Connections {
+        target: CExport
+        function onFinished() {
+            if (CExport.failureCount() > 0)
+                root.showExportFailDialog(CExport.failureCount() + qsTr(" photos failed to export"), CExport.failures())
+        }
+        function onPrintFinished(printedPages, failedFiles) {
+            if (failedFiles.length > 0)
+                root.showDialogMessageBox(qsTr("Print"),
+                    qsTr("These photos could not be printed:") + "\n" + failedFiles.join("\n"))
+        }
     }
 }

@@ -71,6 +71,7 @@ Rectangle {
     CSortFilterProxyModel {
         id: proxy
         objectName: "iconProxy"
+        active: root.visible
         filtershape: CFilterRegExp.shapeRegexp
         filterext: CFilterRegExp.formatRegexp
         filtercamera: CFilterRegExp.cameraRegexp
@@ -347,6 +348,17 @@ Rectangle {
             CBasicMenuItem { text: "\u2606\u2606\u2606\u2606\u2606"; onTriggered: CForwardSignal.sigSetStart(5) }
         }
         CBasicMenuSeparator {}
+        CBasicMenuItem {
+            objectName: "gridExport"
+            text: qsTr("Export")
+            onTriggered: CForwardSignal.sigShowExport()
+        }
+        CBasicMenuItem {
+            objectName: "gridPrint"
+            text: qsTr("Print")
+            onTriggered: CExport.printEx(root.previewModel)
+        }
+        CBasicMenuSeparator {}
         CBasicMenuItem { text: qsTr("Delete"); onTriggered: ModelMgr.removeSelected() }
         CBasicMenuItem { text: qsTr("Open file location"); onTriggered: ModelMgr.openLocalPath(root.currentIndex) }
         CBasicMenuItem {
@@ -371,6 +383,23 @@ Rectangle {
             objectName: "importFromPeripheral"
             text: qsTr("Import from peripheral devices")
             onTriggered: CImportSignal.sigImportFromDevice()
+        }
+        CBasicMenuSeparator {}
+        CBasicMenuItem {
+            objectName: "gridExportAll"
+            text: qsTr("Export")
+            onTriggered: {
+                root.selectAll()
+                CForwardSignal.sigShowExport()
+            }
+        }
+        CBasicMenuItem {
+            objectName: "gridPrintAll"
+            text: qsTr("Print all")
+            onTriggered: {
+                root.selectAll()
+                CExport.printEx(root.previewModel)
+            }
         }
     }
 }

@@ -29,6 +29,7 @@ Rectangle {
     CSortFilterProxyModel {
         id: proxy
         objectName: "tableProxy"
+        active: root.visible
         filtershape: CFilterRegExp.shapeRegexp
         filterext: CFilterRegExp.formatRegexp
         filtercamera: CFilterRegExp.cameraRegexp

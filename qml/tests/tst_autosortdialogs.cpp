@@ -15,15 +15,37 @@
 #include "records/tests/LibraryFixture.h"
 #include "TestMain.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QSignalSpy>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
 
 using Frame = AppFrame;
+
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name)
+            out << child;
+        collectNamed(child, name, out);
+    }
+}
+
+// Items made by delegates are no QObject children: walk the visual tree.
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> out;
+    collectNamed(root, name, out);
+    return out;
+}
 
 bool optionSelected(QObject* dialog, int i)
 {
@@ -69,6 +91,19 @@ private slots:
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = frame.find("classifyDialog")));
         QTRY_VERIFY(dialog->property("visible").toBool());
+        // Each option tile shows its own picture.
+        auto* tiles = dialog->findChild<QQuickItem*>("classifyOptions");
+        QVERIFY(tiles);
+        QList<QQuickItem*> pictures;
+        QTRY_COMPARE((pictures = itemsNamed(tiles, "optionPicture")).size(), 4);
+        QStringList sources;
+        for (QQuickItem* picture : pictures) {
+            QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+            sources << picture->property("source").toString();
+        }
+        sources.sort();
+        QCOMPARE(sources, (QStringList{"qrc:///res/dialog/45face.png", "qrc:///res/dialog/45featured.png",
+                                       "qrc:///res/dialog/45location.png", "qrc:///res/dialog/45time.png"}));
         // First opening: Face and Location on, Time and Selection off.
         QVERIFY(optionSelected(dialog, 0));
         QVERIFY(optionSelected(dialog, 1));
@@ -105,27 +140,96 @@ private slots:
         QCOMPARE(warnings.take(), QStringList());
     }
 
+    // A person's picture, as Auto Sort writes it, so the tree can show it.
+    static bool writeAvatar(const QString& name)
+    {
+        QImage avatar(8, 8, QImage::Format_RGB32);
+        avatar.fill(Qt::gray);
+        return QDir().mkpath(CAppSettings::configPath() + "/avatar")
+            && avatar.save(CAppSettings::configPath() + "/avatar/" + name);
+    }
+
+    // The titles the navigation tree draws, as the user reads them.
+    static QStringList treeTitles(const Frame& frame)
+    {
+        QStringList out;
+        for (const QQuickItem* title : itemsNamed(frame.find<QQuickItem>("naviTree"), "naviTitle"))
+            if (title->isVisible())
+                out << title->property("text").toString();
+        return out;
+    }
+
+    // The tool bar as drawn: Import, Full Scan, Auto Sort, View; Auto Sort has
+    // its own picture, and while a sort runs the busy picture covers it and
+    // answers a click with a message instead of a second run.
+    void toolBarOrderAndBusyCover()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QVERIFY(QTest::qWaitForWindowExposed(frame.window()));
+        QList<qreal> xs;
+        for (const char* name : {"importButton", "scanButton", "classifyButton", "viewButton"})
+            xs << frame.find<QQuickItem>(name)->x();
+        QVERIFY2(std::adjacent_find(xs.begin(), xs.end(), std::greater_equal<qreal>()) == xs.end(), "buttons out of order");
+        auto* button = frame.find<QQuickItem>("classifyButton");
+        QVERIFY(button->property("img_source_nomal").toString().endsWith("icon_classify.png"));
+
+        CNaviTreeItem* all = frame.hub()->naviModel()->itemFromPath("All");
+        all->getData()->images = m_photos.addMany({"busy.jpg"});
+        frame.hub()->loadViewData(frame.hub()->naviModel()->indexFromPath("All"));
+        QTRY_VERIFY(button->isEnabled());
+        auto* busy = frame.find<QQuickItem>("classifyBusy");
+        QVERIFY(!busy->isVisible());
+        brevanta::test::WarningCollector warnings;
+        QSignalSpy classify(frame.find("toolBar"), SIGNAL(sigClassify()));
+        CGlobalValue::instance()->setIsClassifying(true);
+        QTRY_VERIFY(busy->isVisible());
+        QCOMPARE(busy->size(), button->size());
+        QTest::mouseClick(frame.window(), Qt::LeftButton, {}, button->mapToScene(QPointF(50, 25)).toPoint());
+        QObject* text = nullptr;
+        QTRY_VERIFY((text = frame.find("messageText")));
+        QTRY_COMPARE(text->property("text").toString(), QString("Sorting... It might take a few minutes. Please wait."));
+        QCOMPARE(text->parent()->property("titleStr").toString(), QString("Photo Sort"));
+        QCOMPARE(classify.count(), 0);
+        CGlobalValue::instance()->setIsClassifying(false);
+        QTRY_VERIFY(!busy->isVisible());
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // A name may hold the characters the tree once used as separators: the
+    // dialogs hand it over as typed and the row shows it whole.
     void renamingAPerson()
     {
         Frame frame;
         QCOMPARE(frame.loadMain(), QStringList());
         CNaviTreeModel* model = frame.hub()->naviModel();
-        model->addNode("Face/Name 2", "/avatar/1.jpg", "canDelete");
-        const QModelIndex node = model->indexFromPath("Face/Name 2");
-        QVERIFY(node.isValid());
+        const QModelIndex face = model->indexFromPath("Face");
+        CNaviTreeItem* faceItem = model->itemFromIndex(face);
+        model->beginInsert(face, 0, 0);
+        auto* person = new CNaviTreeItem(faceItem);
+        person->setData(new SNaviNodeData{"Name 2", "/avatar/1.jpg", "canDelete", m_photos.addMany({"x.jpg"})});
+        faceItem->appendChild(person);
+        model->endInsert();
+        const QModelIndex node = model->index(0, 0, face);
+        QVERIFY(writeAvatar("1.jpg"));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("naviArea"), "expandClassification",
+                                          Q_ARG(QVariant, QVariant::fromValue(face))));
         brevanta::test::WarningCollector warnings;
         QObject* manager = frame.find("dialogManager");
         QVERIFY(QMetaObject::invokeMethod(manager, "showDialogRenameFace", Q_ARG(QVariant, QVariant::fromValue(node)),
-                                          Q_ARG(QVariant, QString("Name 2 (3)"))));
+                                          Q_ARG(QVariant, QString("Name 2"))));
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = frame.find("renameFaceDialog")));
-        QCOMPARE(dialog->property("name").toString(), QString("Name 2 "));
         QObject* field = dialog->findChild<QObject*>("nameField");
         QVERIFY(field);
-        QCOMPARE(field->property("text").toString(), QString("Name 2 "));
-        field->setProperty("text", " Ada ");
+        QCOMPARE(field->property("text").toString(), QString("Name 2"));
+        field->setProperty("text", "A|B (2)");
         QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
-        QVERIFY(model->indexFromPath("Face/ Ada ").isValid());
+        QCOMPARE(model->data(node, CNaviTreeModel::NodeNameRole).toString(), QString("A|B (2)"));
+        QCOMPARE(model->data(node, CNaviTreeModel::CountRole).toInt(), 1);
+        QVERIFY(model->data(node, CNaviTreeModel::CanRenameRole).toBool());
+        QVERIFY(model->data(node, CNaviTreeModel::ImageUrlRole).toString().startsWith("file://"));
+        QTRY_VERIFY(treeTitles(frame).contains("A|B (2) (1)"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(warnings.take(), QStringList());
     }
@@ -135,39 +239,52 @@ private slots:
         Frame frame;
         QCOMPARE(frame.loadMain(), QStringList());
         CNaviTreeModel* model = frame.hub()->naviModel();
+        const QModelIndex customized = model->indexFromPath("Customized Sort");
         brevanta::test::WarningCollector warnings;
         QObject* manager = frame.find("dialogManager");
-        QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, -1), Q_ARG(QVariant, 0),
-                                          Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant())));
-        QObject* dialog = nullptr;
-        QTRY_VERIFY((dialog = frame.find("addTagsDialog")));
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        QCOMPARE(dialog->property("titleStr").toString(), QString("Add Tags"));
-        QObject* field = dialog->findChild<QObject*>("tagField");
-        field->setProperty("text", "");
-        QVERIFY(QMetaObject::invokeMethod(dialog, "confirm")); // empty: closes, changes nothing
-        QCOMPARE(model->itemFromPath("Customized Sort")->childCount(), 0);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        auto addTag = [&](const QString& text) {
+            QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, -1), Q_ARG(QVariant, 0),
+                                              Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant())));
+            QObject* dialog = nullptr;
+            QTRY_VERIFY((dialog = frame.find("addTagsDialog")));
+            QTRY_VERIFY(dialog->property("visible").toBool());
+            QCOMPARE(dialog->property("titleStr").toString(), QString("Add Tags"));
+            dialog->findChild<QObject*>("tagField")->setProperty("text", text);
+            QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        };
+        addTag(""); // empty: closes, changes nothing
+        QCOMPARE(model->rowCount(customized), 0);
+        // A tag typed twice reaches the same node, "/" or not.
+        addTag("2024/Trip");
+        addTag("2024/Trip");
+        addTag("Rock | Pop");
+        QCOMPARE(model->rowCount(customized), 2);
+        const QModelIndex trip = model->index(0, 0, customized);
+        QCOMPARE(model->data(trip, CNaviTreeModel::NodeNameRole).toString(), QString("2024/Trip"));
+        QVERIFY(model->data(trip, CNaviTreeModel::IsTagRole).toBool());
+        QVERIFY(model->data(trip, CNaviTreeModel::CanDeleteRole).toBool());
+        QVERIFY(model->itemFromIndex(trip)->getData()->images.isEmpty());
+        QVERIFY(QMetaObject::invokeMethod(frame.find("naviArea"), "expandClassification",
+                                          Q_ARG(QVariant, QVariant::fromValue(customized))));
+        QTRY_VERIFY(treeTitles(frame).contains("Rock | Pop"));
+        QVERIFY(treeTitles(frame).contains("2024/Trip"));
 
-        QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, -1), Q_ARG(QVariant, 0),
-                                          Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant())));
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        field->setProperty("text", "trip");
-        QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
-        const QModelIndex tag = model->indexFromPath("Customized Sort/trip");
-        QVERIFY(tag.isValid());
-        QVERIFY(model->itemFromIndex(tag)->getData()->images.isEmpty());
-
+        // Renaming keeps the name as typed; the field starts with the name itself.
+        const QModelIndex rock = model->index(1, 0, customized);
         QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, 2),
-                                          Q_ARG(QVariant, QString("trip (0)")),
-                                          Q_ARG(QVariant, QVariant::fromValue(tag))));
+                                          Q_ARG(QVariant, QString("Rock | Pop")),
+                                          Q_ARG(QVariant, QVariant::fromValue(rock))));
+        QObject* dialog = frame.find("addTagsDialog");
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(dialog->property("titleStr").toString(), QString("Rename"));
-        QCOMPARE(field->property("text").toString(), QString("trip "));
-        field->setProperty("text", "holiday");
+        QObject* field = dialog->findChild<QObject*>("tagField");
+        QCOMPARE(field->property("text").toString(), QString("Rock | Pop"));
+        field->setProperty("text", "Jazz (live)");
         QVERIFY(QMetaObject::invokeMethod(dialog, "confirm"));
-        QVERIFY(model->indexFromPath("Customized Sort/holiday").isValid());
-        QCOMPARE(model->itemFromPath("Customized Sort")->childCount(), 1);
+        QCOMPARE(model->data(rock, CNaviTreeModel::NodeNameRole).toString(), QString("Jazz (live)"));
+        QTRY_VERIFY(treeTitles(frame).contains("Jazz (live)"));
+        QCOMPARE(model->rowCount(customized), 2);
         QCOMPARE(warnings.take(), QStringList());
     }
 
@@ -178,13 +295,7 @@ private slots:
         Frame frame;
         QCOMPARE(frame.loadMain(), QStringList());
         CNaviTreeModel* model = frame.hub()->naviModel();
-        // The person's avatar exists, as Auto Sort leaves it; a missing one
-        // would be a warning of the row's picture.
-        const QString avatars = CAppSettings::configPath() + "/avatar";
-        QVERIFY(QDir().mkpath(avatars));
-        QImage avatar(16, 16, QImage::Format_RGB32);
-        avatar.fill(Qt::gray);
-        QVERIFY(avatar.save(avatars + "/0.jpg"));
+        QVERIFY(writeAvatar("0.jpg"));
         const QModelIndex face = model->indexFromPath("Face");
         CNaviTreeItem* faceItem = model->itemFromIndex(face);
         model->beginInsert(face, 0, 0);
@@ -222,7 +333,7 @@ private slots:
         QObject* dialog = nullptr;
         QTRY_VERIFY((dialog = frame.find("renameFaceDialog")));
         QTRY_VERIFY(dialog->property("visible").toBool());
-        QCOMPARE(dialog->property("name").toString(), QString("Name 1 "));
+        QCOMPARE(dialog->property("name").toString(), QString("Name 1"));
         QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
 

@@ -127,9 +127,7 @@ class TestEditView : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Olmiro"));
-        QCoreApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+        CCompositionRoot::setApplicationIdentity();
     }
     void cleanup()
     {

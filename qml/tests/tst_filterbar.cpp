@@ -241,9 +241,7 @@ class TestFilterBar : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Olmiro"));
-        QCoreApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+        CCompositionRoot::setApplicationIdentity();
     }
 
     void cleanup()
@@ -563,11 +561,25 @@ private slots:
         QTRY_COMPARE(shownNames(tableProxy), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
         QCOMPARE(showListNames(m_frame->model()), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
         QVERIFY(modes.at(1)->property("checked").toBool());
-        // Switched elsewhere, the checks follow.
+        // One proxy works at a time: the hidden grid's proxy holds no rows
+        // and a new order is written by the list alone.
+        QObject* gridProxy = m_frame->iconProxy();
+        QTRY_VERIFY(!gridProxy->property("active").toBool());
+        QCOMPARE(gridProxy->property("count").toInt(), 0);
+        filters()->setProperty("orderasc", false);
+        QTRY_COMPARE(showListNames(m_frame->model()), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
+        QCOMPARE(gridProxy->property("count").toInt(), 0);
+        // Switched elsewhere, the checks follow, and the grid takes its rows back.
         QVERIFY(QMetaObject::invokeMethod(m_frame->previewArea(), "showIconView"));
         QVERIFY(modes.at(0)->property("checked").toBool());
         QVERIFY(!modes.at(1)->property("checked").toBool());
         QVERIFY(m_frame->find<QQuickItem>("gridLoader")->isVisible());
+        QTRY_VERIFY(gridProxy->property("active").toBool());
+        QVERIFY(!tableProxy->property("active").toBool());
+        QTRY_COMPARE(gridProxy->property("count").toInt(), 3);
+        QTRY_COMPARE(shownNames(gridProxy), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
+        filters()->setProperty("orderasc", true);
+        QTRY_COMPARE(showListNames(m_frame->model()), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     }
 
     void showListFollowsTheSortAfterNewViewData()

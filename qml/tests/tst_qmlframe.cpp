@@ -74,9 +74,7 @@ class TestQmlFrame : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Olmiro"));
-        QCoreApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+        CCompositionRoot::setApplicationIdentity();
     }
 
     void mainWindowLoadsWithoutAnyWarning()
@@ -153,9 +151,11 @@ private slots:
         frame.hub()->previewModel()->setSource(photos.addMany({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}));
         QObject* grid = frame.find("iconGrid");
         QVERIFY(grid);
-        QTRY_COMPARE(grid->property("count").toInt(), 5);
+        // Hidden behind the start view the grid holds no rows; shown, all of them.
+        QCOMPARE(grid->property("count").toInt(), 0);
         QObject* preview = frame.find("previewArea");
         QVERIFY(QMetaObject::invokeMethod(preview, "showIconView"));
+        QTRY_COMPARE(grid->property("count").toInt(), 5);
         QTRY_COMPARE(texts(grid, "iconCell").size(), 5);
         QVERIFY(frame.find("viewButton")->property("enabled").toBool());
         // The table shows the same rows.

@@ -228,6 +228,18 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath("bad/x.mp4")));
     }
 
+    void anEmptyShowIsNotExported()
+    {
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        QSignalSpy failed(&renderer, &LTPreViewVideo::exportFailed);
+        renderer.setOutput(m_dir.filePath("empty"), "x", "", "", 25.0, QSize(320, 240));
+        renderer.startVideo(nullptr, nullptr, {}, true);
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!QFile::exists(m_dir.filePath("empty/x.mp4")));
+    }
+
     void musicThatCannotBeUsedLeavesTheSilentVideo_data()
     {
         QTest::addColumn<QString>("source");
@@ -263,21 +275,23 @@ private slots:
 
     void previewIsPacedAndStopsWhenClosed()
     {
-        SPhotos show = photos(m_dir.path(), 2);
+        // Six photos: 186 frames, nearly four seconds at the preview's pace.
+        SPhotos show = photos(m_dir.path(), 6);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         SFrameCounter frames(&renderer);
-        QSignalSpy done(&renderer, &QThread::finished);
         renderer.startVideo(nullptr, nullptr, show.list(), false);
         QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 5, 20000);
         renderer.quit(); // returns at once; the run ends at its next frame
-        QVERIFY(done.wait(5000));
-        QVERIFY(renderer.framesRendered() < 62);
+        QVERIFY(renderer.wait(5000));
+        QVERIFY(renderer.framesRendered() < 6 * 31);
         QVERIFY(ended.isEmpty());
 
         // Played to its end: no opener, no ending, two photos without titles.
-        renderer.startVideo(nullptr, nullptr, show.list(), false);
-        QVERIFY(done.wait(30000));
+        SPhotos two = photos(m_dir.path(), 2);
+        renderer.startVideo(nullptr, nullptr, two.list(), false);
+        // The frame clock ticks on this thread: wait with its events running.
+        QTRY_VERIFY_WITH_TIMEOUT(renderer.isFinished(), 30000);
         QCOMPARE(renderer.framesRendered(), 62);
         QTest::qWait(50);
         QVERIFY(ended.isEmpty());

@@ -60,8 +60,9 @@ void throwingCluster(FaceClustering*, const std::vector<picsInfo*>*)
 }
 void noResults(FaceClustering*, std::map<int, std::vector<picsInfo*>>*) {}
 void noBoxes(FaceClustering*, const char*, std::vector<std::vector<int>>*) {}
+void noCancel(FaceClustering*) {}
 const FaceClusteringApi kThrowingApi{FACE_CLUSTERING_API_VERSION, "alPhotoClusteringCPU", fakeCreate, fakeDestroy,
-                                     fakeAvatarDir, throwingCluster, noResults, noBoxes};
+                                     fakeAvatarDir, throwingCluster, noResults, noBoxes, noCancel};
 
 std::set<SImageModelData*> asSet(const QList<SImageModelData*>& list)
 {

@@ -8,6 +8,7 @@
 #include "records/SFaceRect.h"
 #include "TestMain.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -33,11 +34,13 @@ private slots:
         SFaceRect a{1, 2, 3, 4, {}};
         SFaceRect b{5, 6, 7, 8, "Ada"};
         CFaceInfoModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.columnCount(), 5);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         model.setFaces({&a, &b});
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.rowCount(model.index(0)), 0); // a list: rows have no children
         QCOMPARE(model.columnCount(), 5);
         QCOMPARE(model.roleNames().value(257), QByteArray("x_role"));
         QCOMPARE(model.roleNames().value(261), QByteArray("name_role"));

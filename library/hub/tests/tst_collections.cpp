@@ -1,6 +1,8 @@
 // The hub's collection operations: drops, favourites, tags, renaming and
 // deleting nodes, and the shown node when its node goes.
 
+#include "autosort/CFaceDetectThread.h"
+#include "autosort/CFaceProcess.h"
 #include "base/CGlobalValue.h"
 #include "hub/CModelManager.h"
 #include "hub/CNaviTreeItem.h"
@@ -11,6 +13,7 @@
 #include "records/tests/LibraryFixture.h"
 #include "TestMain.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 class TestCollections : public QObject
@@ -183,6 +186,112 @@ private slots:
         QCOMPARE(face->child(0)->row(), 0);
         hub.deleteTreeNode(QModelIndex());
         QCOMPARE(removed.count(), 2);
+    }
+
+    // The tree stays consistent for a view through every collection change,
+    // and each year reaches a view with its months already inside.
+    void treeStaysConsistentForAView()
+    {
+        CModelManager hub;
+        CNaviTreeModel* model = hub.naviModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b", "c"});
+        const QStringList dates{"2021-03-10", "2020-12-01", "2021-05-02"};
+        for (int i = 0; i < photos.size(); ++i)
+            photos.at(i)->info->exif->date = dates.at(i);
+        const QModelIndex date = model->indexFromPath("Date");
+        QList<int> monthsWhenAnnounced;
+        connect(model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex& parent, int first, int last) {
+            if (parent != date)
+                return;
+            for (int row = first; row <= last; ++row)
+                monthsWhenAnnounced << model->rowCount(model->index(row, 0, parent));
+        });
+        CGlobalValue* global = CGlobalValue::instance();
+        global->setFace(false);
+        global->setAddr(false);
+        global->setDate(true);
+        global->setFeat(false);
+        CFaceDetectThread::setPacing(false);
+        for (int run = 0; run < 2; ++run) { // the second run replaces the first
+            QSignalSpy finished(hub.faceProcessor(), &CFaceProcess::classifyFinished);
+            hub.classify(true);
+            QVERIFY(finished.wait(30000));
+        }
+        QCOMPARE(monthsWhenAnnounced, (QList<int>{2, 1, 2, 1}));
+        QCOMPARE(photosOf(hub, "Date/2021/2021-05"), QList<SImageModelData*>{photos.at(2)});
+
+        select(hub, {0, 1});
+        hub.addTag("2024/Trip", 2);
+        hub.addTag("2024/Trip", 2);
+        const QModelIndex customized = model->indexFromPath("Customized Sort");
+        QCOMPARE(model->rowCount(customized), 1);
+        const QModelIndex trip = model->index(0, 0, customized);
+        QCOMPARE(model->itemFromIndex(trip)->getData()->images, (QList<SImageModelData*>{photos.at(0), photos.at(1)}));
+        select(hub, {2});
+        hub.addDroppedData(trip);
+        QCOMPARE(model->data(trip, CNaviTreeModel::CountRole).toInt(), 3);
+        hub.renameTreeNodeName(trip, "Rock | Pop");
+        QCOMPARE(model->data(trip, CNaviTreeModel::NodeNameRole).toString(), QString("Rock | Pop"));
+        hub.deleteTreeNode(model->index(0, 0, model->index(0, 0, date)));
+        hub.deleteTreeNode(trip);
+        QCOMPARE(model->rowCount(customized), 0);
+    }
+
+    // Tagging and liking take the photos shown selected: one the filter bar
+    // hides stays untouched although it is selected.
+    void taggingAndLikingTakeTheShownSelection()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b", "c"});
+        hub.selectAll(true);
+        hub.previewModel()->setShowlist({2, 0}); // "b" is hidden
+        hub.addTag("trip", 2);
+        hub.addLike(5201314);
+        QCOMPARE(photos.at(1)->info->exif->tag, QString());
+        QVERIFY(!photos.at(1)->like);
+        QCOMPARE(photos.at(0)->info->exif->tag, QString("trip"));
+        QVERIFY(photos.at(0)->like && photos.at(2)->like);
+        QCOMPARE(photosOf(hub, "Customized Sort/trip"), (QList<SImageModelData*>{photos.at(2), photos.at(0)}));
+        QCOMPARE(photosOf(hub, "Favorites"), (QList<SImageModelData*>{photos.at(2), photos.at(0)}));
+    }
+
+    // Select all, tag, like and remove each touch the rows once and announce
+    // once: one change signal for neighbouring rows, one reset for a removal.
+    void bulkOperationsAnnounceOnce()
+    {
+        CModelManager hub;
+        CPreviewDataModel* preview = hub.previewModel();
+        QAbstractItemModelTester tester(preview, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<SImageModelData*> photos = fill(hub, {"a", "b", "c", "d", "e", "f"});
+        QSignalSpy changed(preview, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(preview, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(preview, &QAbstractItemModel::rowsRemoved);
+        hub.selectAll(true);
+        QCOMPARE(changed.count(), 1);
+        hub.addTag("trip", 6);
+        QCOMPARE(changed.count(), 2);
+        hub.addLike(0);
+        QCOMPARE(changed.count(), 3);
+        hub.setImgIndex(3); // only the current photo stays selected: rows 0-2 and 4-5 change
+        QCOMPARE(changed.count(), 5);
+        QCOMPARE(preview->selectedItems(), QList<SImageModelData*>{photos.at(3)});
+        hub.selectAll(false);
+        for (int row : {1, 2, 4})
+            preview->setSelected(row, true);
+        changed.clear();
+        hub.removeSelected();
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(preview->allItems(), (QList<SImageModelData*>{photos.at(0), photos.at(3), photos.at(5)}));
+        QCOMPARE(photosOf(hub, "All"), preview->allItems());
+        QCOMPARE(preview->data(preview->index(2), CPreviewDataModel::DataIndexRole).toInt(), 2);
+
+        // The model's own bulk removal keeps the shown order of what stays.
+        preview->setShowlist({2, 1, 0});
+        QCOMPARE(preview->removeItems({photos.at(3)}), 1);
+        QCOMPARE(preview->getShowAllList(), (QList<SImageModelData*>{photos.at(5), photos.at(0)}));
+        QCOMPARE(reset.count(), 2);
     }
 
     void deletingTheShownNodeShowsAll()

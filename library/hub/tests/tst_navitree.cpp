@@ -6,6 +6,8 @@
 
 #include <QAbstractItemModelTester>
 
+#include <memory>
+
 class TestNaviTree : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,50 @@ private slots:
                  QStringLiteral("Brevanta Gallery|1||brevanta gallery|0"));
         QVERIFY(!model->data(tags, CNaviTreeModel::LengthRole).isValid());
         QCOMPARE(model->rowCount(model->index(0, 0).siblingAtColumn(0)), 0);
+    }
+
+    // One field, one role: a name holds any character and still finds its node.
+    void oneRolePerField()
+    {
+        CModelManager hub;
+        CNaviTreeModel* model = hub.naviModel();
+        const QModelIndex tags = model->indexFromPath(QStringLiteral("Customized Sort"));
+        QCOMPARE(model->data(tags, CNaviTreeModel::NodeNameRole).toString(), QStringLiteral("Customized Sort"));
+        QCOMPARE(model->data(tags, CNaviTreeModel::DepthRole).toInt(), 1);
+        QCOMPARE(model->data(tags, CNaviTreeModel::FlagsRole).toString(), QStringLiteral("$Tag$"));
+        QVERIFY(model->data(tags, CNaviTreeModel::IsTagRole).toBool());
+        QVERIFY(model->data(tags, CNaviTreeModel::CanAddTagRole).toBool());
+        QVERIFY(model->data(tags, CNaviTreeModel::ImageUrlRole).toString().isEmpty());
+        QCOMPARE(model->data(model->indexFromPath(QStringLiteral("All")), CNaviTreeModel::ImageUrlRole).toString(),
+                 QStringLiteral("qrc:///res/navi/all.png"));
+
+        const QModelIndex face = model->indexFromPath(QStringLiteral("Face"));
+        CNaviTreeItem* faceItem = model->itemFromIndex(face);
+        model->beginInsert(face, 0, 0);
+        auto* person = new CNaviTreeItem(faceItem);
+        person->setData(new SNaviNodeData{QStringLiteral("A|B/C"), QStringLiteral("/avatar/0.jpg"),
+                                          QStringLiteral("canDelete"), {}});
+        faceItem->appendChild(person);
+        model->endInsert();
+        const QModelIndex found = model->childIndex(face, QStringLiteral("A|B/C"));
+        QCOMPARE(found, model->index(0, 0, face));
+        QCOMPARE(model->indexFromItem(person), found);
+        QCOMPARE(model->data(found, CNaviTreeModel::NodeNameRole).toString(), QStringLiteral("A|B/C"));
+        QCOMPARE(model->data(found, CNaviTreeModel::CountRole).toInt(), 0);
+        QVERIFY(model->data(found, CNaviTreeModel::CanRenameRole).toBool());
+        QVERIFY(model->data(found, CNaviTreeModel::CanDeleteRole).toBool());
+        QVERIFY(!model->data(found, CNaviTreeModel::IsTagRole).toBool());
+        // The avatar URL changes with each run, so a view reloads the picture.
+        const QString avatar = model->data(found, CNaviTreeModel::ImageUrlRole).toString();
+        QVERIFY(avatar.startsWith(QStringLiteral("file://")) && avatar.contains(QStringLiteral("/avatar/0.jpg?")));
+        model->avatarsChanged();
+        QVERIFY(model->data(found, CNaviTreeModel::ImageUrlRole).toString() != avatar);
+
+        model->beginRemove(face, 0, 0);
+        std::unique_ptr<CNaviTreeItem> detached(faceItem->removeChild(0));
+        model->endRemove();
+        QVERIFY(!model->indexFromItem(detached.get()).isValid());
+        QVERIFY(!model->childIndex(face, QStringLiteral("A|B/C")).isValid());
     }
 
     void addNodeBuildsPathsOnce()

@@ -1,0 +1,178 @@
+// Export benchmark, run by hand:
+//   bench_export
+// It makes (once) 200 camera-sized 4000x3000 JPEGs in
+// $XDG_CACHE_HOME/brevanta-bench/export (default ~/.cache/...), outside the
+// tree, named *.jpeg so that an export as "JPG" re-encodes them rather than
+// copying. It exports them with CExportPro as JPG and as PNG, then converts
+// the same files with vips (Debian package libvips-tools), one
+// single-threaded process per core, and prints the times of each (best of
+// two alternating rounds, since other work on the machine would otherwise
+// decide the ratio). The last line reads
+// "export: N photos, R x vips" with R = vips time / our time for JPG.
+#include "export/CExportPro.h"
+#include "hub/CPreviewDataModel.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kPhotos = 200;
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr int kRounds = 2;
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Gradients, a pattern and sensor-like noise, so the JPEG is as large and as
+// slow to decode as a camera's.
+QImage cameraPicture(int index)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    quint32 state = 2463534242u + quint32(index) * 7919u;
+    const QColor base = QColor::fromHsv((index * 37) % 360, 120, 180);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int noise = int(state & 31) - 16;
+            const int wave = ((x / 97 + y / 61) & 1) ? 30 : -30;
+            line[x] = qRgb(qBound(0, base.red() + x * 60 / kWidth + wave + noise, 255),
+                           qBound(0, base.green() + y * 60 / kHeight + noise, 255),
+                           qBound(0, base.blue() - wave + noise, 255));
+        }
+    }
+    return image;
+}
+
+QStringList makeCorpus()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = cache + QStringLiteral("/brevanta-bench/export");
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int k = 0; k < kPhotos; ++k)
+        files << QStringLiteral("%1/IMG_%2.jpeg").arg(folder).arg(k, 4, 10, QLatin1Char('0'));
+    if (std::all_of(files.begin(), files.end(), [](const QString& f) { return QFileInfo::exists(f); }))
+        return files;
+    out() << "making the corpus in " << folder << " (once) ..." << Qt::endl;
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < std::max(1, QThread::idealThreadCount()); ++t)
+        pool.emplace_back([&] {
+            for (int k = next++; k < kPhotos; k = next++)
+                cameraPicture(k).save(files.at(k), "JPG", 90);
+        });
+    for (std::thread& thread : pool)
+        thread.join();
+    return files;
+}
+
+double exportSeconds(CPreviewDataModel& model, const QString& format)
+{
+    QTemporaryDir target;
+    CExportPro exporter;
+    QElapsedTimer timer;
+    timer.start();
+    exporter.exportCurrent(&model, target.path(), format);
+    exporter.wait();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (exporter.failureCount() > 0)
+        out() << "export failures: " << exporter.failureCount() << Qt::endl;
+    return seconds;
+}
+
+// One single-threaded vips process per core, each converting one file at a
+// time; negative when vips cannot run.
+double vipsSeconds(const QStringList& files, const QString& suffix)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("vips"));
+    if (program.isEmpty())
+        return -1;
+    QTemporaryDir target;
+    const int processes = std::max(1, QThread::idealThreadCount());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
+    std::atomic<int> next{0};
+    std::atomic<bool> ok{true};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> pool;
+    for (int p = 0; p < processes; ++p)
+        pool.emplace_back([&] {
+            for (int k = next++; k < files.size(); k = next++) {
+                QProcess vips;
+                vips.setProcessEnvironment(env);
+                vips.start(program, {QStringLiteral("copy"), files.at(k),
+                                     QStringLiteral("%1/%2.%3").arg(target.path()).arg(k).arg(suffix)});
+                if (!vips.waitForFinished(-1) || vips.exitCode() != 0)
+                    ok = false;
+            }
+        });
+    for (std::thread& thread : pool)
+        thread.join();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return ok ? seconds : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList files = makeCorpus();
+
+    std::vector<std::unique_ptr<SImageInfo>> infos;
+    std::vector<std::unique_ptr<SImageModelData>> items;
+    QList<SImageModelData*> list;
+    for (const QString& file : files) {
+        auto basic = std::make_unique<SBasicInfo>();
+        basic->path = file;
+        basic->name = QFileInfo(file).fileName();
+        infos.push_back(std::make_unique<SImageInfo>(std::move(basic), std::make_unique<SExifInfo>()));
+        items.push_back(std::make_unique<SImageModelData>());
+        items.back()->info = infos.back().get();
+        list << items.back().get();
+    }
+    CPreviewDataModel model;
+    model.setSource(list);
+
+    double ourJpg = 1e30, ourPng = 1e30, vipsJpg = 1e30, vipsPng = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+        ourJpg = std::min(ourJpg, exportSeconds(model, QStringLiteral("JPG")));
+        vipsJpg = std::min(vipsJpg, vipsSeconds(files, QStringLiteral("jpg")));
+        ourPng = std::min(ourPng, exportSeconds(model, QStringLiteral("PNG")));
+        vipsPng = std::min(vipsPng, vipsSeconds(files, QStringLiteral("png")));
+    }
+    out() << "photos: " << kPhotos << " of " << kWidth << "x" << kHeight << ", " << QThread::idealThreadCount()
+          << " cores" << Qt::endl;
+    out() << "JPG: export " << ourJpg << " s, vips " << vipsJpg << " s, " << vipsJpg / ourJpg << " x vips" << Qt::endl;
+    out() << "PNG: export " << ourPng << " s, vips " << vipsPng << " s, " << vipsPng / ourPng << " x vips" << Qt::endl;
+    if (vipsJpg < 0) {
+        out() << "export: " << kPhotos << " photos, vips not found (apt-get install libvips-tools)" << Qt::endl;
+        return 1;
+    }
+    out() << "export: " << kPhotos << " photos, " << vipsJpg / ourJpg << " x vips" << Qt::endl;
+    return 0;
+}

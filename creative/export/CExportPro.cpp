@@ -1,0 +1,363 @@
+#include "export/CExportPro.h"
+
+#include "base/CAppSettings.h"
+#include "base/CGlobalValue.h"
+#include "base/Utilities.h"
+#include "export/ExportLog.h"
+#include "export/ExportNames.h"
+#include "hub/CPreviewDataModel.h"
+#include "print/CPrintJob.h"
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMetaMethod>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSet>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const QString kOriginal = QStringLiteral("Original");
+
+bool isView(const char* name)
+{
+    return CGlobalValue::instance()->currentView() == QLatin1String(name);
+}
+
+QString suffixOf(const QString& source)
+{
+    const int dot = source.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? source : source.mid(dot + 1);
+}
+
+bool askPrintDialog(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+CExportPro::CExportPro(QObject* parent)
+    : QThread(parent)
+    , m_chooser(askPrintDialog)
+{
+}
+
+CExportPro::~CExportPro()
+{
+    m_stop = true;
+    wait();
+}
+
+QString CExportPro::exportedFile(const SImageModelData* item)
+{
+    if (!item)
+        return QString();
+    if (!item->lastFile.isEmpty())
+        return item->lastFile;
+    return item->info && item->info->basic ? item->info->basic->path : QString();
+}
+
+QList<SImageModelData*> CExportPro::requestList(const CPreviewDataModel* model, bool selectedOnly)
+{
+    if (!model)
+        return {};
+    if (selectedOnly) {
+        const QList<SImageModelData*> selected = model->getShowSelectedList();
+        if (!selected.isEmpty())
+            return selected;
+    }
+    return model->getShowAllList();
+}
+
+void CExportPro::exportCurrent(CPreviewDataModel* model, const QString& path, const QString& format)
+{
+    startRequest(model, path, format, false);
+}
+
+void CExportPro::exportSelect(CPreviewDataModel* model, const QString& path, const QString& format)
+{
+    startRequest(model, path, format, true);
+}
+
+void CExportPro::exportinfo(CPreviewDataModel* model, const QString& path)
+{
+    const bool anySelected = model && !model->getShowSelectedList().isEmpty();
+    startRequest(model, path, m_exportFormat, anySelected);
+}
+
+bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& requestPath, const QString& format,
+                              bool requestSelectedOnly)
+{
+    // One run at a time; a running worker's request stays as it is.
+    if (isRunning()) {
+        qCWarning(lcExport) << "an export is running; the new request is refused";
+        return false;
+    }
+    model = requestModel;
+    path = requestPath;
+    m_exportFormat = format.isEmpty() ? kOriginal : format;
+    selectedOnly = requestSelectedOnly;
+    // The worker reads copies of the paths, never the live items.
+    m_sources.clear();
+    for (const SImageModelData* item : requestList(model, selectedOnly))
+        m_sources << exportedFile(item);
+    m_folder = path.isEmpty()
+        ? CAppSettings::configPath() + QStringLiteral("/export_default_%1/")
+              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")))
+        : path;
+    if (!m_folder.endsWith(QLatin1Char('/')))
+        m_folder += QLatin1Char('/');
+    m_failures.clear();
+    m_wasStopped = false;
+    m_stop = false;
+    start();
+    return true;
+}
+
+void CExportPro::run()
+{
+    m_jobs.clear();
+    if (!makeFolder())
+        return;
+    qCDebug(lcExport) << "file total:" << m_sources.size();
+    planTargets();
+    runJobs();
+    m_wasStopped = m_stop;
+}
+
+bool CExportPro::makeFolder()
+{
+    if (QDir(m_folder).exists())
+        return true;
+    qCDebug(lcExport) << "not exists, ready create: " << m_folder;
+    if (QDir().mkpath(m_folder))
+        return true;
+    qCWarning(lcExport) << "---create faild !" << m_folder;
+    addFailure(m_folder, tr("The folder cannot be made."));
+    return false;
+}
+
+void CExportPro::planTargets()
+{
+    // Names are chosen one after another before any file is written, so two
+    // photos of one name get two names however the pool orders the writes.
+    QSet<QString> taken;
+    for (const QString& source : qAsConst(m_sources)) {
+        Job job;
+        job.source = source;
+        job.copy = m_exportFormat == kOriginal || m_exportFormat.compare(suffixOf(source), Qt::CaseInsensitive) == 0;
+        const QString name = exportFileName(QFileInfo(source).fileName(), m_exportFormat, job.copy);
+        job.target = m_folder + uniqueFileName(m_folder, name, taken);
+        m_jobs.push_back(job);
+    }
+}
+
+void CExportPro::runJob(Job& job)
+{
+    if (job.copy) {
+        QFile file(job.source);
+        if (!file.copy(job.target))
+            job.error = file.errorString();
+        return;
+    }
+    QImageReader reader(job.source);
+    // The new file carries no EXIF orientation: turn the pixels instead.
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        job.error = QObject::tr("The photo cannot be read: %1").arg(reader.errorString());
+        return;
+    }
+    QImageWriter writer(job.target, QFileInfo(job.target).suffix().toLatin1());
+    if (writer.write(picture))
+        return;
+    job.error = QObject::tr("The photo cannot be written: %1").arg(writer.errorString());
+    // The name was free before this run: whatever is there is our own part.
+    QFile::remove(job.target);
+}
+
+void CExportPro::runJobs()
+{
+    const int n = static_cast<int>(m_jobs.size());
+    if (n == 0)
+        return;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const int workers = std::min(n, m_workerCount > 0 ? m_workerCount : cores);
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    std::vector<char> done(static_cast<size_t>(n), 0);
+    int next = 0;
+    auto work = [&] {
+        for (;;) {
+            int k = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (m_stop || next >= n)
+                    return;
+                k = next++;
+            }
+            runJob(m_jobs[static_cast<size_t>(k)]);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done[static_cast<size_t>(k)] = 1;
+            }
+            doneChanged.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 0; i < workers; ++i)
+        pool.emplace_back(work);
+
+    // Progress leaves in the order of the view, whatever order the pool keeps.
+    for (int k = 0; k < n; ++k) {
+        std::unique_lock<std::mutex> lock(mutex);
+        bool skipped = false;
+        while (!done[static_cast<size_t>(k)]) {
+            // A stopped run ends after the photos already begun.
+            if (m_stop && k >= next) {
+                skipped = true;
+                break;
+            }
+            doneChanged.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        lock.unlock();
+        if (skipped)
+            break;
+        const Job& job = m_jobs[static_cast<size_t>(k)];
+        qCDebug(lcExport) << "m_exportFormat:" << m_exportFormat << (job.copy ? "copy:" : "save:") << job.source
+                          << "exportPath:" << job.target;
+        if (!job.error.isEmpty())
+            addFailure(job.source, job.error);
+        emit exportIndex(float(k + 1) / float(n), toFileUrl(job.source));
+    }
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+void CExportPro::addFailure(const QString& file, const QString& reason)
+{
+    qCWarning(lcExport) << "export failed:" << file << reason;
+    m_failures.append(QVariantMap{{QStringLiteral("file"), file}, {QStringLiteral("reason"), reason}});
+}
+
+const SImageModelData* CExportPro::countedPhoto(CPreviewDataModel* countModel) const
+{
+    if (!countModel)
+        return nullptr;
+    if (isView("View")) {
+        const QList<SImageModelData*> photos = requestList(countModel, true);
+        if (!photos.isEmpty())
+            return photos.first();
+        const QList<SImageModelData*> all = countModel->allItems();
+        return all.isEmpty() ? nullptr : all.first();
+    }
+    if (isView("Edit")) {
+        const QList<SImageModelData*> photos = countModel->getShowAllList();
+        return photos.isEmpty() ? nullptr : photos.first();
+    }
+    return nullptr;
+}
+
+int CExportPro::exportNumber(CPreviewDataModel* countModel) const
+{
+    if (!countModel)
+        return 0;
+    if (isView("View"))
+        return requestList(countModel, true).size();
+    if (isView("Edit"))
+        return countModel->getShowAllList().size();
+    return 0;
+}
+
+QString CExportPro::firstPicName(CPreviewDataModel* countModel) const
+{
+    const SImageModelData* photo = countedPhoto(countModel);
+    return photo && photo->info && photo->info->basic ? photo->info->basic->name : QString();
+}
+
+QString CExportPro::firstPicSize(CPreviewDataModel* countModel) const
+{
+    const SImageModelData* photo = countedPhoto(countModel);
+    const qint64 bytes = photo && photo->info && photo->info->basic ? photo->info->basic->size : 0;
+    return QString::number(double(bytes) / 1024 / 1024, 'g', 2) + QStringLiteral("MB");
+}
+
+QString CExportPro::localPath(const QUrl& url) const
+{
+    return stripFileScheme(url);
+}
+
+QString CExportPro::folderUrl(const QString& folder) const
+{
+    return toFileUrl(folder);
+}
+
+QString CExportPro::thumbnailSource(const QString& fileUrl) const
+{
+    const QString file = stripFileScheme(fileUrl);
+    if (file.isEmpty())
+        return QString();
+    return QStringLiteral("image://cache/") + QString::fromLatin1(QUrl::toPercentEncoding(file));
+}
+
+bool CExportPro::exportVideo(const QString& folder, const QString& name, const QString& fourcc, const QString& fps,
+                             const QString& size, const QString& suffix)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CExportPro::videoExportRequested))) {
+        qCWarning(lcExport) << "no slideshow renderer takes the video export";
+        return false;
+    }
+    emit videoExportRequested(folder, name, fourcc, fps, size, suffix);
+    return true;
+}
+
+bool CExportPro::printEx(CPreviewDataModel* printModel)
+{
+    const QList<SImageModelData*> photos = requestList(printModel, true);
+    if (photos.isEmpty()) {
+        qCWarning(lcExport) << "no print file.";
+        return false;
+    }
+    if (m_printJob) {
+        qCWarning(lcExport) << "a print is running; the new request is refused";
+        return false;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    if (!m_chooser || !m_chooser(*printer))
+        return false;
+    QStringList files;
+    for (const SImageModelData* item : photos)
+        files << exportedFile(item);
+    m_printJob = std::make_unique<CPrintJob>(std::move(printer), files);
+    connect(m_printJob.get(), &QThread::finished, this, &CExportPro::onPrintFinished);
+    m_printJob->start();
+    return true;
+}
+
+void CExportPro::onPrintFinished()
+{
+    const int printed = m_printJob->printedPages();
+    const QStringList failed = m_printJob->failedFiles();
+    // Deleted later, as a child until then: this runs from the job's own
+    // finished signal.
+    CPrintJob* done = m_printJob.release();
+    done->setParent(this);
+    done->deleteLater();
+    emit printFinished(printed, failed);
+}

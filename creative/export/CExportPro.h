@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
+#include <QVariantList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CPreviewDataModel;
+class CPrintJob;
+class QPrinter;
+struct SImageModelData;
+
+// Writes the photos of the current view into a folder on its own thread,
+// as copies ("Original", or the format the file already has) or re-encoded
+// as JPG or PNG. A photo whose name is taken in the folder gets a numbered
+// name, so nothing is skipped or overwritten; whatever fails is collected and
+// read with failures() after finished. Inside the run a bounded pool
+// re-encodes in parallel while exportIndex still reports in order.
+//
+// It also answers the export dialog's questions, hands photos to the
+// system's printing (Qt's print dialog, one photo per page) and passes a
+// video export on to whoever renders slideshows (videoExportRequested).
+class CExportPro : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit CExportPro(QObject* parent = nullptr);
+    ~CExportPro() override;
+
+    Q_INVOKABLE void exportCurrent(CPreviewDataModel* model, const QString& path, const QString& format);
+    Q_INVOKABLE void exportSelect(CPreviewDataModel* model, const QString& path, const QString& format);
+    Q_INVOKABLE void exportinfo(CPreviewDataModel* model, const QString& path);
+    Q_INVOKABLE bool printEx(CPreviewDataModel* model);
+    Q_INVOKABLE int exportNumber(CPreviewDataModel* model) const;
+    Q_INVOKABLE QString firstPicName(CPreviewDataModel* model) const;
+    Q_INVOKABLE QString firstPicSize(CPreviewDataModel* model) const;
+
+    // Stops a running export after the photos already begun.
+    Q_INVOKABLE void stopExport() { m_stop = true; }
+    // After finished: each failure as {"file": path, "reason": text}.
+    Q_INVOKABLE QVariantList failures() const { return m_failures; }
+    Q_INVOKABLE int failureCount() const { return m_failures.size(); }
+    // True when the last run was stopped before its end.
+    Q_INVOKABLE bool wasStopped() const { return m_wasStopped; }
+
+    // URL helpers for the dialogs: a chosen folder's path, a folder's URL for
+    // the chooser, and the thumbnail of an exportIndex name (or of a path).
+    Q_INVOKABLE QString localPath(const QUrl& url) const;
+    Q_INVOKABLE QString folderUrl(const QString& path) const;
+    Q_INVOKABLE QString thumbnailSource(const QString& fileUrl) const;
+
+    // The export dialog's video export: true when a renderer took it.
+    Q_INVOKABLE bool exportVideo(const QString& path, const QString& name, const QString& fourcc,
+                                 const QString& fps, const QString& size, const QString& suffix);
+
+    // The folder the last run wrote into.
+    QString lastFolder() const { return m_folder; }
+    // Re-encoding threads; 0 means one per core.
+    void setWorkerCount(int count) { m_workerCount = count; }
+    // Who picks the printer for printEx; by default Qt's print dialog.
+    using PrinterChooser = std::function<bool(QPrinter&)>;
+    void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
+
+    // The file exported for a photo: its last edited picture, else the import.
+    static QString exportedFile(const SImageModelData* item);
+
+signals:
+    void exportIndex(float value, QString name);
+    void videoExportRequested(const QString& path, const QString& name, const QString& fourcc,
+                              const QString& fps, const QString& size, const QString& suffix);
+    // printEx's pages are out; failedFiles could not be loaded or printed.
+    void printFinished(int printedPages, const QStringList& failedFiles);
+
+protected:
+    void run() override;
+
+private:
+    struct Job
+    {
+        QString source;
+        QString target;
+        bool copy = true;
+        QString error;
+    };
+
+    bool startRequest(CPreviewDataModel* model, const QString& path, const QString& format, bool selectedOnly);
+    static QList<SImageModelData*> requestList(const CPreviewDataModel* model, bool selectedOnly);
+    const SImageModelData* countedPhoto(CPreviewDataModel* model) const;
+    bool makeFolder();
+    void planTargets();
+    void runJobs();
+    static void runJob(Job& job);
+    void addFailure(const QString& file, const QString& reason);
+    void onPrintFinished();
+
+    // The request, written on the GUI thread before the run starts.
+    CPreviewDataModel* model = nullptr;
+    QString path;
+    QString m_exportFormat = QStringLiteral("Original");
+    bool selectedOnly = false;
+    QStringList m_sources;
+
+    // The run's own state, read by the GUI thread only after finished.
+    QString m_folder;
+    std::vector<Job> m_jobs;
+    QVariantList m_failures;
+    bool m_wasStopped = false;
+    std::atomic<bool> m_stop{false};
+    int m_workerCount = 0;
+
+    PrinterChooser m_chooser;
+    std::unique_ptr<CPrintJob> m_printJob;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "records/SImageInfo.h"
+#include "records/SImageModelData.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// Real picture files in a folder, each with its library item, for the export
+// and print tests.
+class PhotoFiles
+{
+public:
+    // Writes a picture of the given size and colour to folder/name (the format
+    // follows the suffix) and makes its item.
+    SImageModelData* add(const QString& folder, const QString& name, int width, int height,
+                         const QColor& color = QColor(200, 30, 30))
+    {
+        QDir().mkpath(folder);
+        const QString file = folder + QLatin1Char('/') + name;
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(color);
+        picture.save(file);
+        return addExisting(file);
+    }
+
+    // An item for a file as it stands (or a path that does not exist).
+    SImageModelData* addExisting(const QString& file)
+    {
+        auto basic = std::make_unique<SBasicInfo>();
+        basic->path = file;
+        basic->name = QFileInfo(file).fileName();
+        basic->size = QFileInfo(file).size();
+        m_infos.push_back(std::make_unique<SImageInfo>(std::move(basic), std::make_unique<SExifInfo>()));
+        m_items.push_back(std::make_unique<SImageModelData>());
+        m_items.back()->info = m_infos.back().get();
+        m_items.back()->selected = false;
+        return m_items.back().get();
+    }
+
+    // A file with a picture suffix that holds no picture.
+    SImageModelData* addBroken(const QString& folder, const QString& name)
+    {
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + name);
+        file.open(QIODevice::WriteOnly);
+        file.write("\xFF\xD8 not a picture");
+        file.close();
+        return addExisting(file.fileName());
+    }
+
+private:
+    std::vector<std::unique_ptr<SImageInfo>> m_infos;
+    std::vector<std::unique_ptr<SImageModelData>> m_items;
+};

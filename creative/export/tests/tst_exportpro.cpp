@@ -1,0 +1,478 @@
+// Photo export over real files in temporary folders: copies, re-encodes,
+// numbered names, collected failures, counting for the dialog, stopping, and
+// the hand-over of photos to printing (into a PDF file).
+
+#include "base/CAppSettings.h"
+#include "base/CGlobalValue.h"
+#include "base/Utilities.h"
+#include "export/CExportPro.h"
+#include "export/ExportNames.h"
+#include "export/tests/PhotoFiles.h"
+#include "hub/CPreviewDataModel.h"
+#include "FixtureTools.h"
+#include "TestMain.h"
+
+#include <QAbstractItemModelTester>
+#include <QDateTime>
+#include <QImageReader>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+struct Original
+{
+    QString file;
+    QByteArray bytes;
+    QDateTime modified;
+};
+
+QList<Original> snapshot(const QList<SImageModelData*>& items)
+{
+    QList<Original> out;
+    for (const SImageModelData* item : items) {
+        const QString file = item->info->basic->path;
+        out.append({file, bytesOf(file), QFileInfo(file).lastModified()});
+    }
+    return out;
+}
+
+void verifyUnchanged(const QList<Original>& originals)
+{
+    for (const Original& original : originals) {
+        QCOMPARE(bytesOf(original.file), original.bytes);
+        QCOMPARE(QFileInfo(original.file).lastModified(), original.modified);
+    }
+}
+
+QString pdfInfo(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                           QStringLiteral("99"), pdf});
+    info.waitForFinished(30000);
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestExportPro : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString folder(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+
+    // Runs one export and returns the progress values it reported.
+    QList<float> run(CExportPro& exporter, const std::function<void()>& request, QStringList* names = nullptr)
+    {
+        QList<float> values;
+        auto connection = connect(&exporter, &CExportPro::exportIndex, this, [&](float value, const QString& name) {
+            values << value;
+            if (names)
+                *names << name;
+        });
+        request();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(exporter.isFinished(), 60000); }();
+        QCoreApplication::processEvents();
+        disconnect(connection);
+        return values;
+    }
+
+    void show(CPreviewDataModel& model, const QList<SImageModelData*>& items)
+    {
+        model.setSource(items);
+        for (SImageModelData* item : items)
+            item->selected = false;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void numberedNames_data()
+    {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("free") << QStringList() << "IMG_0001.JPG" << "IMG_0001.JPG";
+        QTest::newRow("taken") << QStringList{"IMG_0001.JPG"} << "IMG_0001.JPG" << "IMG_0001 (1).JPG";
+        QTest::newRow("twice") << QStringList{"IMG_0001.JPG", "IMG_0001 (1).JPG"} << "IMG_0001.JPG"
+                               << "IMG_0001 (2).JPG";
+        QTest::newRow("other case") << QStringList{"img_0001.jpg"} << "IMG_0001.JPG" << "IMG_0001 (1).JPG";
+        QTest::newRow("two dots") << QStringList{"a.b.png"} << "a.b.png" << "a.b (1).png";
+        QTest::newRow("no suffix") << QStringList{"scan"} << "scan" << "scan (1)";
+    }
+
+    void numberedNames()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QSet<QString> set;
+        for (const QString& t : taken)
+            set.insert(t.toLower());
+        QCOMPARE(uniqueFileName(folder("names-empty/"), name, set), expected);
+        QVERIFY(set.contains(expected.toLower()));
+    }
+
+    void originalsAreCopiedAndDuplicatesKept()
+    {
+        PhotoFiles photos;
+        const QList<SImageModelData*> items{
+            photos.add(folder("cam-a"), "IMG_0001.JPG", 64, 48, Qt::red),
+            photos.add(folder("cam-b"), "IMG_0001.JPG", 64, 48, Qt::blue),
+            photos.add(folder("cam-b"), "pic.png", 30, 20),
+        };
+        const QList<Original> originals = snapshot(items);
+        const QString out = folder("copies");
+        // A file from an earlier export stays as it is.
+        QDir().mkpath(out);
+        QFile earlier(out + "/pic.png");
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+
+        CPreviewDataModel model;
+        QAbstractItemModelTester tester(&model);
+        show(model, items);
+        CExportPro exporter;
+        QStringList names;
+        const QList<float> progress = run(exporter, [&] { exporter.exportCurrent(&model, out, "Original"); }, &names);
+
+        QCOMPARE(progress, (QList<float>{1.0f / 3, 2.0f / 3, 1.0f}));
+        QCOMPARE(names, (QStringList{toFileUrl(originals[0].file), toFileUrl(originals[1].file),
+                                     toFileUrl(originals[2].file)}));
+        QCOMPARE(exporter.failures(), QVariantList());
+        QCOMPARE(bytesOf(out + "/IMG_0001.JPG"), originals[0].bytes);
+        QCOMPARE(bytesOf(out + "/IMG_0001 (1).JPG"), originals[1].bytes);
+        QCOMPARE(bytesOf(out + "/pic.png"), QByteArray("earlier"));
+        QCOMPARE(bytesOf(out + "/pic (1).png"), originals[2].bytes);
+        verifyUnchanged(originals);
+    }
+
+    void reencodes_data()
+    {
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("targetName");
+        QTest::addColumn<QByteArray>("readFormat");
+        QTest::newRow("png as JPG") << "shot.png" << "JPG" << "shot.jpg" << QByteArray("jpeg");
+        QTest::newRow("jpeg as PNG") << "shot.jpeg" << "PNG" << "shot.png" << QByteArray("png");
+        QTest::newRow("JPG as JPG is a copy") << "shot.JPG" << "JPG" << "shot.JPG" << QByteArray("jpeg");
+    }
+
+    void reencodes()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(QString, format);
+        QFETCH(QString, targetName);
+        QFETCH(QByteArray, readFormat);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        PhotoFiles photos;
+        const QList<SImageModelData*> items{
+            photos.add(folder("re-a-" + tag), sourceName, 320, 200),
+            photos.add(folder("re-b-" + tag), sourceName, 200, 320),
+        };
+        const QList<Original> originals = snapshot(items);
+        const QString out = folder("re-out-" + tag);
+        CPreviewDataModel model;
+        show(model, items);
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, out, format); });
+
+        QCOMPARE(exporter.failures(), QVariantList());
+        const int dot = targetName.lastIndexOf('.');
+        const QString second = targetName.left(dot) + " (1)" + targetName.mid(dot);
+        QImageReader first(out + '/' + targetName);
+        QCOMPARE(first.format(), readFormat);
+        QCOMPARE(first.read().size(), QSize(320, 200));
+        QImageReader other(out + '/' + second);
+        QCOMPARE(other.read().size(), QSize(200, 320));
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 2);
+        verifyUnchanged(originals);
+    }
+
+    void reencodingTurnsThePixelsByTheExifOrientation()
+    {
+        PhotoFiles photos;
+        SImageModelData* item = photos.add(folder("turn-src"), "upright.jpg", 60, 20);
+        QVERIFY(brevanta::test::exiftool({"-Orientation#=6", item->info->basic->path}));
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, folder("turn-out"), "PNG"); });
+        QCOMPARE(QImage(folder("turn-out") + "/upright.png").size(), QSize(20, 60));
+    }
+
+    void editedPhotoExportsItsLastPicture()
+    {
+        PhotoFiles photos;
+        SImageModelData* item = photos.add(folder("edit-src"), "IMG_0002.JPG", 64, 48);
+        QImage edited(40, 40, QImage::Format_RGB32);
+        edited.fill(Qt::green);
+        const QString lastFile = folder("edit-tmp") + "/IMG_0002_edit_1.png";
+        QDir().mkpath(folder("edit-tmp"));
+        QVERIFY(edited.save(lastFile));
+        item->lastFile = lastFile;
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QString out = folder("edit-out");
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "Original"); });
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"IMG_0002_edit_1.png"});
+        QCOMPARE(bytesOf(out + "/IMG_0002_edit_1.png"), bytesOf(lastFile));
+    }
+
+    void failuresAreCollected()
+    {
+        PhotoFiles photos;
+        const QList<SImageModelData*> items{
+            photos.add(folder("fail-src"), "good.jpg", 50, 40),
+            photos.addBroken(folder("fail-src"), "broken.jpg"),
+            photos.addExisting(folder("fail-src") + "/gone.jpg"),
+        };
+        CPreviewDataModel model;
+        show(model, items);
+        CExportPro exporter;
+        const QString out = folder("fail-out");
+        const QList<float> progress = run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
+
+        QCOMPARE(progress.size(), 3);
+        QCOMPARE(progress.last(), 1.0f);
+        QVERIFY(QImageReader(out + "/good.png").canRead());
+        QStringList failed;
+        for (const QVariant& failure : exporter.failures()) {
+            failed << failure.toMap().value("file").toString();
+            QVERIFY(!failure.toMap().value("reason").toString().isEmpty());
+        }
+        QCOMPARE(failed, (QStringList{items[1]->info->basic->path, items[2]->info->basic->path}));
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"good.png"});
+    }
+
+    void folderThatCannotBeMadeIsReported()
+    {
+        PhotoFiles photos;
+        SImageModelData* item = photos.add(folder("nofolder-src"), "a.jpg", 20, 20);
+        QFile blocker(folder("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QList<float> progress
+            = run(exporter, [&] { exporter.exportCurrent(&model, folder("blocker") + "/out", "Original"); });
+        QCOMPARE(progress, QList<float>());
+        QCOMPARE(exporter.failureCount(), 1);
+        QCOMPARE(exporter.failures().first().toMap().value("file").toString(), folder("blocker") + "/out/");
+    }
+
+    void readOnlyTargetIsReported()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        PhotoFiles photos;
+        const QList<SImageModelData*> items{photos.add(folder("ro-src"), "a.jpg", 20, 20),
+                                            photos.add(folder("ro-src"), "b.png", 20, 20)};
+        const QString out = folder("ro-out");
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
+        CPreviewDataModel model;
+        show(model, items);
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "JPG"); });
+        QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(exporter.failureCount(), 2);
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+    }
+
+    void emptyFolderMeansADatedDefaultFolder()
+    {
+        PhotoFiles photos;
+        SImageModelData* item = photos.add(folder("default-src"), "a.jpg", 20, 20);
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, QString(), "Original"); });
+        const QString used = exporter.lastFolder();
+        QVERIFY2(used.startsWith(CAppSettings::configPath() + "/export_default_"), qPrintable(used));
+        QVERIFY(QDateTime::fromString(used.section('_', -1).chopped(1), "yyyy-MM-dd hh-mm-ss").isValid());
+        QVERIFY(QFileInfo::exists(used + "a.jpg"));
+    }
+
+    void selectionDecidesWhatIsExported()
+    {
+        PhotoFiles photos;
+        const QList<SImageModelData*> items{photos.add(folder("sel-src"), "a.jpg", 20, 20),
+                                            photos.add(folder("sel-src"), "b.jpg", 20, 20),
+                                            photos.add(folder("sel-src"), "c.jpg", 20, 20)};
+        CPreviewDataModel model;
+        show(model, items);
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportSelect(&model, folder("sel-none"), "Original"); });
+        QCOMPARE(QDir(folder("sel-none")).entryList(QDir::Files).size(), 3);
+
+        items[1]->selected = true;
+        run(exporter, [&] { exporter.exportSelect(&model, folder("sel-one"), "Original"); });
+        QCOMPARE(QDir(folder("sel-one")).entryList(QDir::Files), QStringList{"b.jpg"});
+        // The format of the previous request, the selection as it stands.
+        run(exporter, [&] { exporter.exportinfo(&model, folder("sel-info")); });
+        QCOMPARE(QDir(folder("sel-info")).entryList(QDir::Files), QStringList{"b.jpg"});
+        run(exporter, [&] { exporter.exportCurrent(&model, folder("sel-all"), "Original"); });
+        QCOMPARE(QDir(folder("sel-all")).entryList(QDir::Files).size(), 3);
+    }
+
+    void countingForTheDialog_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("firstName");
+        QTest::newRow("view, selection") << "View" << 2 << 2 << "p2.jpg";
+        QTest::newRow("view, none selected") << "View" << 0 << 4 << "p0.jpg";
+        QTest::newRow("edit") << "Edit" << 2 << 4 << "p0.jpg";
+        QTest::newRow("slideshow") << "Slideshow" << 2 << 0 << "";
+    }
+
+    void countingForTheDialog()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, selected);
+        QFETCH(int, number);
+        QFETCH(QString, firstName);
+        PhotoFiles photos;
+        QList<SImageModelData*> items;
+        for (int i = 0; i < 4; ++i)
+            items << photos.addExisting(QString("/nowhere/p%1.jpg").arg(i));
+        CPreviewDataModel model;
+        show(model, items);
+        for (int i = 0; i < selected; ++i)
+            items[2 + i]->selected = true;
+        CGlobalValue::instance()->setCurrentView(view);
+        CExportPro exporter;
+        QCOMPARE(exporter.exportNumber(&model), number);
+        QCOMPARE(exporter.firstPicName(&model), firstName);
+        CGlobalValue::instance()->setCurrentView("View");
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2.5") << qint64(2621440) << "2.5MB";
+        QTest::newRow("12") << qint64(13000000) << "12MB";
+    }
+
+    void sizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting("/nowhere/big.jpg");
+        item->info->basic->size = bytes;
+        CPreviewDataModel model;
+        CExportPro exporter;
+        QCOMPARE(exporter.firstPicSize(&model), QString("0MB"));
+        show(model, {item});
+        QCOMPARE(exporter.firstPicSize(&model), text);
+    }
+
+    void stopEndsTheRunEarly()
+    {
+        PhotoFiles photos;
+        QList<SImageModelData*> items;
+        for (int i = 0; i < 30; ++i)
+            items << photos.add(folder("stop-src"), QString("s%1.png").arg(i), 400, 300);
+        CPreviewDataModel model;
+        show(model, items);
+        CExportPro exporter;
+        exporter.setWorkerCount(1);
+        connect(&exporter, &CExportPro::exportIndex, &exporter, [&] { exporter.stopExport(); }, Qt::DirectConnection);
+        const QList<float> progress = run(exporter, [&] { exporter.exportCurrent(&model, folder("stop-out"), "JPG"); });
+        QVERIFY(exporter.wasStopped());
+        QVERIFY(progress.size() < 30);
+        QVERIFY(QDir(folder("stop-out")).entryList(QDir::Files).size() < 30);
+    }
+
+    void aSecondRequestWhileRunningIsRefused()
+    {
+        PhotoFiles photos;
+        QList<SImageModelData*> items;
+        for (int i = 0; i < 20; ++i)
+            items << photos.add(folder("busy-src"), QString("s%1.png").arg(i), 800, 600);
+        CPreviewDataModel model;
+        show(model, items);
+        CExportPro exporter;
+        exporter.setWorkerCount(1);
+        bool wasRunning = false;
+        run(exporter, [&] {
+            exporter.exportCurrent(&model, folder("busy-first"), "JPG");
+            wasRunning = exporter.isRunning();
+            exporter.exportCurrent(&model, folder("busy-second"), "PNG");
+        });
+        if (!wasRunning)
+            QSKIP("the first export ended before the second request");
+        QCOMPARE(QDir(folder("busy-first")).entryList(QDir::Files).size(), 20);
+        QVERIFY(!QFileInfo::exists(folder("busy-second")));
+    }
+
+    void printExHandsEachPhotoItsOwnPage()
+    {
+        PhotoFiles photos;
+        const QList<SImageModelData*> items{photos.add(folder("print-src"), "tall.png", 300, 600),
+                                            photos.addBroken(folder("print-src"), "broken.jpg"),
+                                            photos.add(folder("print-src"), "wide.png", 900, 300)};
+        CPreviewDataModel model;
+        CExportPro exporter;
+        QVERIFY(!exporter.printEx(&model));
+
+        show(model, items);
+        const QString pdf = folder("handed.pdf");
+        exporter.setPrinterChooser([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        QSignalSpy done(&exporter, &CExportPro::printFinished);
+        QVERIFY(exporter.printEx(&model));
+        QVERIFY(done.wait(60000));
+        QCOMPARE(done.first().at(0).toInt(), 2);
+        QCOMPARE(done.first().at(1).toStringList(), QStringList{items[1]->info->basic->path});
+        const QString info = pdfInfo(pdf);
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Page\\s+1 size:\\s+59[56][.0-9]* x 84[12][.0-9]*")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Page\\s+2 size:\\s+84[12][.0-9]* x 59[56][.0-9]*")), qPrintable(info));
+    }
+
+    void urlHelpers()
+    {
+        CExportPro exporter;
+        QCOMPARE(exporter.localPath(QUrl::fromLocalFile("/tmp/a b#c")), QString("/tmp/a b#c"));
+        QCOMPARE(exporter.folderUrl("/tmp/a b"), QString("file:///tmp/a%20b"));
+        QCOMPARE(exporter.thumbnailSource(toFileUrl("/tmp/a b#c.jpg")),
+                 QString("image://cache/") + QUrl::toPercentEncoding("/tmp/a b#c.jpg"));
+        QCOMPARE(exporter.thumbnailSource("/tmp/a b#c.jpg"), exporter.thumbnailSource(toFileUrl("/tmp/a b#c.jpg")));
+    }
+
+    void videoExportGoesToTheRenderer()
+    {
+        CExportPro exporter;
+        QVERIFY(!exporter.exportVideo("/tmp/v", "My Brevanta video", "XVID", "25.0", "1920*1080", ".mp4"));
+        QSignalSpy requested(&exporter, &CExportPro::videoExportRequested);
+        QVERIFY(exporter.exportVideo("/tmp/v", "My Brevanta video", "XVID", "25.0", "1920*1080", ".mp4"));
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.first(), (QVariantList{"/tmp/v", "My Brevanta video", "XVID", "25.0", "1920*1080", ".mp4"}));
+    }
+};
+
+BREVANTA_TEST_MAIN(TestExportPro)
+#include "tst_exportpro.moc"
