@@ -43,6 +43,25 @@ struct AppFrame
         engine->rootContext()->setContextProperty(QStringLiteral("componentUnderTest"), file);
         return brevanta::test::loadQml(*engine, QUrl::fromLocalFile(QFINDTESTDATA("ComponentHost.qml")));
     }
+    // The component host() made; null when it could not be made.
+    QObject* made() const
+    {
+        QObject* root = engine->rootObjects().value(0);
+        return root ? root->property("made").value<QObject*>() : nullptr;
+    }
+    // Imports a folder through the tool bar's own call, as "Import a Media
+    // Fold" does, and waits until its photos are shown and the import dialog
+    // has gone. The main window must be loaded.
+    void importThroughToolBar(const QString& folder, int photos)
+    {
+        QVERIFY(QMetaObject::invokeMethod(find("toolBar"), "scanPath",
+                                          Q_ARG(QVariant, QUrl::fromLocalFile(folder).toString())));
+        QTRY_COMPARE_WITH_TIMEOUT(model()->showlength(), photos, 20000);
+        QObject* manager = find("dialogManager");
+        QVERIFY(manager);
+        QTRY_VERIFY(!manager->property("importDialog").value<QObject*>()
+                    || !manager->property("importDialog").value<QObject*>()->property("visible").toBool());
+    }
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)); }
     template <typename T = QObject>
     T* find(const char* name) const

@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, file);
         Frame frame;
         QCOMPARE(frame.host(file), QStringList());
-        QVERIFY(frame.window()->property("made").value<QObject*>());
+        QVERIFY(frame.made());
     }
 
     void autoSortButtonOpensTheOptions()

@@ -21,12 +21,6 @@ struct Frame : AppFrame
 {
     Frame() : devices(*backEnd.deviceModel()) {}
 
-    QObject* made() const
-    {
-        QObject* root = engine->rootObjects().value(0);
-        return root ? root->property("made").value<QObject*>() : nullptr;
-    }
-
     LDataModel& devices;
 };
 

@@ -93,12 +93,7 @@ class TestEditView : public QObject
         m_frame = std::make_unique<AppFrame>();
         QCOMPARE(m_frame->loadMain(), QStringList());
         QVERIFY(QTest::qWaitForWindowExposed(m_frame->window()));
-        QVERIFY(QMetaObject::invokeMethod(m_frame->find("toolBar"), "scanPath",
-                                          Q_ARG(QVariant, QUrl::fromLocalFile(m_folder->path()).toString())));
-        QTRY_COMPARE_WITH_TIMEOUT(m_frame->model()->showlength(), sizes.size(), 20000);
-        QObject* manager = m_frame->find("dialogManager");
-        QTRY_VERIFY(!manager->property("importDialog").value<QObject*>()
-                    || !manager->property("importDialog").value<QObject*>()->property("visible").toBool());
+        m_frame->importThroughToolBar(m_folder->path(), sizes.size());
     }
 
     // Opens the photo at shown position 0 by a double click in the grid.
@@ -148,8 +143,7 @@ private slots:
         QFETCH(QString, file);
         AppFrame frame;
         QCOMPARE(frame.host(file), QStringList());
-        QObject* root = frame.engine->rootObjects().value(0);
-        QVERIFY(root && root->property("made").value<QObject*>());
+        QVERIFY(frame.made());
     }
 
     void editedAndSavedPhotoShowsInTheGrid()

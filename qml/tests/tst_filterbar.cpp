@@ -265,8 +265,7 @@ private slots:
         const QString host = QFINDTESTDATA("ComponentHost.qml");
         QVERIFY(!host.isEmpty());
         QCOMPARE(brevanta::test::loadQml(*frame.engine, QUrl::fromLocalFile(host)), QStringList());
-        QObject* root = frame.engine->rootObjects().value(0);
-        QVERIFY(root && root->property("made").value<QObject*>());
+        QVERIFY(frame.made());
     }
 
     void barShowsOverThePhotoViewsOnly()

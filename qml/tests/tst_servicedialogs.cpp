@@ -124,7 +124,7 @@ private slots:
         qputenv("BREVANTA_SITE", "https://www.olmiro.test");
         AppFrame frame;
         QCOMPARE(frame.host(file), QStringList());
-        QVERIFY(frame.window()->property("made").value<QObject*>());
+        QVERIFY(frame.made());
         QTest::qWait(50);
     }
 

@@ -77,12 +77,7 @@ class TestSlideshowView : public QObject
         m_frame = std::make_unique<AppFrame>();
         QCOMPARE(m_frame->loadMain(), QStringList());
         QVERIFY(QTest::qWaitForWindowExposed(m_frame->window()));
-        QVERIFY(QMetaObject::invokeMethod(m_frame->find("toolBar"), "scanPath",
-                                          Q_ARG(QVariant, QUrl::fromLocalFile(m_folder->path()).toString())));
-        QTRY_COMPARE_WITH_TIMEOUT(m_frame->model()->showlength(), count, 20000);
-        QObject* manager = m_frame->find("dialogManager");
-        QTRY_VERIFY(!manager->property("importDialog").value<QObject*>()
-                    || !manager->property("importDialog").value<QObject*>()->property("visible").toBool());
+        m_frame->importThroughToolBar(m_folder->path(), count);
     }
 
     void openSlideshow()
@@ -98,9 +93,7 @@ class TestSlideshowView : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Olmiro"));
-        QCoreApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
-        QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+        CCompositionRoot::setApplicationIdentity();
     }
     void cleanup()
     {
@@ -123,8 +116,7 @@ private slots:
         QFETCH(QString, file);
         AppFrame frame;
         QCOMPARE(frame.host(file), QStringList());
-        QObject* root = frame.engine->rootObjects().value(0);
-        QVERIFY(root && root->property("made").value<QObject*>());
+        QVERIFY(frame.made());
     }
 
     void everyPanelOpensInTheView()
