@@ -35,6 +35,9 @@ struct Library
     std::vector<std::unique_ptr<SImageModelData>> items;
     QList<SImageModelData*> list;
 
+    // Made as the import makes them: the file records first (on the
+    // import's pool threads), then the photo items one after another in
+    // import order (on the importer's own thread).
     explicit Library(int count)
     {
         list.reserve(count);
@@ -47,8 +50,10 @@ struct Library
             exif->width = 4000;
             exif->height = 3000;
             infos.push_back(std::make_unique<SImageInfo>(std::move(basic), std::move(exif)));
+        }
+        for (const auto& info : infos) {
             items.push_back(std::make_unique<SImageModelData>());
-            items.back()->info = infos.back().get();
+            items.back()->info = info.get();
             list << items.back().get();
         }
     }

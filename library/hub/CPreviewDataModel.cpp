@@ -148,8 +148,11 @@ QHash<int, QByteArray> CPreviewDataModel::roleNames() const
 
 void CPreviewDataModel::renumber()
 {
+    // Written only where it changed: showing the same photos again then
+    // leaves every record's memory clean.
     for (int row = 0; row < m_items.size(); ++row)
-        m_items[row]->dataIndex = row;
+        if (m_items[row]->dataIndex != row)
+            m_items[row]->dataIndex = row;
 }
 
 void CPreviewDataModel::setSource(const QList<SImageModelData*>& list)
