@@ -14,12 +14,6 @@
 
 namespace {
 
-// "file:" keeps ffmpeg from reading a name as one of its protocols.
-QString ffmpegFile(const QString& path)
-{
-    return QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
-}
-
 bool isClockTime(const QString& text)
 {
     static const QRegularExpression clock(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));

@@ -55,7 +55,7 @@ double durationOf(const QString& file)
 {
     // "-t 0" into the null muxer: ffmpeg reads the header, reports and exits 0.
     const FfmpegResult result
-        = runFfmpeg({"-nostdin", "-hide_banner", "-i", file, "-t", "0", "-f", "null", "-"}, true);
+        = runFfmpeg({"-nostdin", "-hide_banner", "-i", ffmpegFile(file), "-t", "0", "-f", "null", "-"}, true);
     static const QRegularExpression duration(QStringLiteral("Duration: (\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
     const QRegularExpressionMatch match = duration.match(QString::fromUtf8(result.output));
     if (!match.hasMatch())
@@ -412,9 +412,9 @@ void LTPreViewVideo::addMusic()
     merged.close();
     qCDebug(lcSlideshow) << "--merge:" << merged.fileName();
     const FfmpegResult result = runFfmpeg(
-        {"-y", "-nostdin", "-v", "error", "-i", m_outputPath, "-stream_loop", "-1", "-i", music, "-map", "0:v:0",
-         "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy", "-t", QString::number(videoSeconds, 'f', 3),
-         merged.fileName()},
+        {"-y", "-nostdin", "-v", "error", "-i", ffmpegFile(m_outputPath), "-stream_loop", "-1", "-i",
+         ffmpegFile(music), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy", "-t",
+         QString::number(videoSeconds, 'f', 3), ffmpegFile(merged.fileName())},
         true, kMuxTimeoutMs);
     if (!result.ok) {
         qCWarning(lcSlideshow) << "merge failed:" << result.exitCode << result.output;

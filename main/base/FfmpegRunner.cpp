@@ -26,6 +26,11 @@ QString ffmpegWorkingFolder()
     return folder;
 }
 
+QString ffmpegFile(const QString& path)
+{
+    return QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
+}
+
 FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs)
 {
     FfmpegResult result;

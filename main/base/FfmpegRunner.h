@@ -22,6 +22,11 @@ QString ffmpegProgram();
 // The folder ffmpeg runs in: the configuration's "tmp" folder, created when missing.
 QString ffmpegWorkingFolder();
 
+// A file as ffmpeg should be given it: absolute (ffmpeg runs in its own
+// folder) and behind "file:", so a name with a colon is never read as one of
+// ffmpeg's protocols.
+QString ffmpegFile(const QString& path);
+
 // Runs ffmpeg once with args exactly as given (no shell, nothing added) and
 // waits for it, killing it at the limit.
 FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs = 30000);
