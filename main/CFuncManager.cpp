@@ -179,6 +179,11 @@ QString CFuncManager::fileUrl(const QString& path) const
     return toFileUrl(path);
 }
 
+QString CFuncManager::localPath(const QUrl& url) const
+{
+    return stripFileScheme(url);
+}
+
 bool CFuncManager::showInFolder(const QString& path) const
 {
     return showInExplorer(path);

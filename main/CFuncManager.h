@@ -43,8 +43,10 @@ public:
     Q_INVOKABLE QString currentPath() const;
     Q_INVOKABLE QString getImageToList(int index) const;
     Q_INVOKABLE int getImageCount() const;
-    // The one way QML turns a local path into a file URL.
+    // The one way QML turns a local path into a file URL, and a URL a file
+    // dialog gives back into a local path ("" for a URL that is not a file).
     Q_INVOKABLE QString fileUrl(const QString& path) const;
+    Q_INVOKABLE QString localPath(const QUrl& url) const;
     // Shows the file selected in the desktop's file manager.
     Q_INVOKABLE bool showInFolder(const QString& path) const;
 

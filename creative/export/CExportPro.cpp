@@ -297,16 +297,6 @@ QString CExportPro::firstPicSize(CPreviewDataModel* countModel) const
     return QString::number(double(bytes) / 1024 / 1024, 'g', 2) + QStringLiteral("MB");
 }
 
-QString CExportPro::localPath(const QUrl& url) const
-{
-    return stripFileScheme(url);
-}
-
-QString CExportPro::folderUrl(const QString& folder) const
-{
-    return toFileUrl(folder);
-}
-
 QString CExportPro::thumbnailSource(const QString& fileUrl) const
 {
     const QString file = stripFileScheme(fileUrl);

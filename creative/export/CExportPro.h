@@ -51,10 +51,7 @@ public:
     // True when the last run was stopped before its end.
     Q_INVOKABLE bool wasStopped() const { return m_wasStopped; }
 
-    // URL helpers for the dialogs: a chosen folder's path, a folder's URL for
-    // the chooser, and the thumbnail of an exportIndex name (or of a path).
-    Q_INVOKABLE QString localPath(const QUrl& url) const;
-    Q_INVOKABLE QString folderUrl(const QString& path) const;
+    // The thumbnail of an exportIndex name (or of a path) for the progress dialog.
     Q_INVOKABLE QString thumbnailSource(const QString& fileUrl) const;
 
     // The export dialog's video export: true when a renderer took it.

@@ -35,11 +35,6 @@ QString CSetup::defaultExportPath()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Olmiro Brevanta";
 }
 
-QString CSetup::folderFromUrl(const QUrl& url) const
-{
-    return stripFileScheme(url);
-}
-
 void CSetup::resetToDefaults()
 {
     setLanguage(0);

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QUrl>
 
 class CAppSettings;
 
@@ -85,9 +84,6 @@ public:
     // The settings page's "Reset": language, update, flags, folders, photo
     // length and transition back to their first-start values, with signals.
     Q_INVOKABLE void resetToDefaults();
-    // The local folder a folder chooser's URL names (through the one URL
-    // helper pair), for the path fields of the settings page.
-    Q_INVOKABLE QString folderFromUrl(const QUrl& url) const;
     int backupInterval() const { return m_backupInterval; }
     QString backupPath() const { return m_backupPath; }
     QString savePath() const { return m_savePath; }

@@ -31,6 +31,15 @@ private slots:
         QCOMPARE(manager.currentPath(), QDir::currentPath());
     }
 
+    // What QML's file dialogs give and take, through the one URL helper pair.
+    void urlsForQml()
+    {
+        CFuncManager manager;
+        QCOMPARE(manager.localPath(QUrl::fromLocalFile("/tmp/a b#c")), QString("/tmp/a b#c"));
+        QCOMPARE(manager.localPath(QUrl("https://example.org/a")), QString());
+        QCOMPARE(manager.fileUrl("/tmp/a b"), QString("file:///tmp/a%20b"));
+    }
+
     // The program's wiring: the main window sees the root object and, where
     // the program imports from devices, the device model.
     void mainWindowLoadsCleanly()

@@ -14,7 +14,7 @@ Item {
     height: 22
 
     function choose(url) {
-        var folder = Setup.folderFromUrl(url)
+        var folder = FuncMgr.localPath(url)
         console.debug("chosen folder", url, folder)
         if (folder.length > 0)
             root.pathChosen(folder)

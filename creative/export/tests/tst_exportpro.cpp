@@ -456,8 +456,6 @@ private slots:
     void urlHelpers()
     {
         CExportPro exporter;
-        QCOMPARE(exporter.localPath(QUrl::fromLocalFile("/tmp/a b#c")), QString("/tmp/a b#c"));
-        QCOMPARE(exporter.folderUrl("/tmp/a b"), QString("file:///tmp/a%20b"));
         QCOMPARE(exporter.thumbnailSource(toFileUrl("/tmp/a b#c.jpg")),
                  QString("image://cache/") + QUrl::toPercentEncoding("/tmp/a b#c.jpg"));
         QCOMPARE(exporter.thumbnailSource("/tmp/a b#c.jpg"), exporter.thumbnailSource(toFileUrl("/tmp/a b#c.jpg")));

@@ -40,7 +40,7 @@ Row {
         img_normal: "qrc:/res/export/icon_folder.png"
         tipstr: qsTr("Select a folder")
         onClicked: {
-            chooser.folder = CExport.folderUrl(root.folder)
+            chooser.folder = FuncMgr.fileUrl(root.folder)
             chooser.open()
         }
     }
@@ -48,6 +48,6 @@ Row {
         id: chooser
         title: qsTr("Select a Export Fold")
         selectFolder: true
-        onAccepted: root.chosen(CExport.localPath(fileUrl))
+        onAccepted: root.chosen(FuncMgr.localPath(fileUrl))
     }
 }
