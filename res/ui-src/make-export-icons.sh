@@ -4,16 +4,8 @@
 # Needs the small renderer of render.cpp as $RENDER (default ./render).
 set -e
 cd "$(dirname "$0")"
-RENDER=${RENDER:-./render}
-OUT=..
+. ./svg-common.sh
 mkdir -p svg/export "$OUT/export"
-
-svg() {
-  name=$1; w=$2; h=$3; body=$4
-  printf '<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">%s</svg>\n' \
-    "$w" "$h" "$w" "$h" "$body" > "svg/$name.svg"
-  "$RENDER" "svg/$name.svg" "$OUT/$name.png"
-}
 
 GRAY='#C8CCD0'; WHITE='#FFFFFF'; GREEN='#34EB7C'; DIM='#53575A'
 

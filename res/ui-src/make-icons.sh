@@ -5,18 +5,8 @@
 # for the busy animation, ImageMagick's convert.
 set -e
 cd "$(dirname "$0")"
-RENDER=${RENDER:-./render}
-OUT=..
+. ./svg-common.sh
 mkdir -p svg "$OUT/titlebar" "$OUT/toolbar" "$OUT/navi" "$OUT/center" "$OUT/dialog" "$OUT/export"
-
-# svg NAME W H BODY: writes svg/NAME.svg and renders $OUT/NAME.png
-svg() {
-  name=$1; w=$2; h=$3; body=$4
-  mkdir -p "svg/$(dirname "$name")"
-  printf '<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">%s</svg>\n' \
-    "$w" "$h" "$w" "$h" "$body" > "svg/$name.svg"
-  "$RENDER" "svg/$name.svg" "$OUT/$name.png"
-}
 
 GRAY='#C8CCD0'; WHITE='#FFFFFF'; GREEN='#34EB7C'; DIM='#53575A'
 

@@ -6,16 +6,8 @@
 # build/transitions/make-transition-icons res/animal
 set -e
 cd "$(dirname "$0")"
-RENDER=${RENDER:-./render}
-OUT=..
+. ./svg-common.sh
 mkdir -p svg/toolbar svg/sub_edit "$OUT/toolbar" "$OUT/sub_edit"
-
-svg() {
-  name=$1; w=$2; h=$3; body=$4
-  printf '<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">%s</svg>\n' \
-    "$w" "$h" "$w" "$h" "$body" > "svg/$name.svg"
-  "$RENDER" "svg/$name.svg" "$OUT/$name.png"
-}
 
 S="fill='none' stroke-width='1.5' stroke-linecap='round' stroke-linejoin='round'"
 
