@@ -12,7 +12,7 @@
 #include "slideshow/CMouldStyleInfo.h"
 #include "slideshow/CMusic.h"
 #include "slideshow/LTPreViewVideo.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "base/CAppSettings.h"
 #include "slideshow/CFontResolver.h"
 #include "slideshow/CTemplateInstaller.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 #include "slideshow/SlideshowLog.h"
 
 #include <QColor>

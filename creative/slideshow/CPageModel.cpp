@@ -1,7 +1,7 @@
 #include "slideshow/CPageModel.h"
 
 #include "slideshow/CFontResolver.h"
-#include "slideshow/SPageText.h"
+#include "records/SPageText.h"
 
 namespace {
 

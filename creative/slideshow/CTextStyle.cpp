@@ -2,7 +2,7 @@
 
 #include "base/Utilities.h"
 #include "slideshow/CFontResolver.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QFontDatabase>
 

@@ -8,7 +8,7 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 #include "slideshow/CFontResolver.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 #include "slideshow/SlideshowLog.h"
 
 #include <QColor>

@@ -9,7 +9,7 @@
 #include "slideshow/CLoadImage.h"
 #include "slideshow/CMouldStyleInfo.h"
 #include "slideshow/LTPreViewVideo.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include "Fadrimo.h"
 

@@ -2,7 +2,7 @@
 
 #include "records/SClipRect.h"
 #include "records/SColorSetting.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "base/CAppSettings.h"
 #include "slideshow/CFontResolver.h"
 #include "slideshow/CMouldStyleInfo.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 #include "Fadrimo.h"
 
 #include <memory>

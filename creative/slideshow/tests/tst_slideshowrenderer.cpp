@@ -8,7 +8,7 @@
 #include "records/SImageModelData.h"
 #include "slideshow/CMusic.h"
 #include "slideshow/LTPreViewVideo.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "slideshow/CMouldStyleInfo.h"
 #include "slideshow/CPageModel.h"
 #include "slideshow/CTextStyle.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

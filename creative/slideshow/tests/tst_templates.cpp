@@ -4,7 +4,7 @@
 #include "base/CAppSettings.h"
 #include "slideshow/CMouldStyleInfo.h"
 #include "slideshow/CTemplateInstaller.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QDir>
 #include <QFile>

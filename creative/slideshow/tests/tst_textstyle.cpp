@@ -4,7 +4,7 @@
 #include "slideshow/CFontResolver.h"
 #include "slideshow/CPageModel.h"
 #include "slideshow/CTextStyle.h"
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 #include <QAbstractItemModelTester>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "slideshow/SPageText.h"
+#include "records/SPageText.h"
 
 #include <QList>
 #include <QString>

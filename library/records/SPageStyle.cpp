@@ -1,4 +1,4 @@
-#include "slideshow/SPageStyle.h"
+#include "records/SPageStyle.h"
 
 SPageStyle::~SPageStyle()
 {
