@@ -106,6 +106,8 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
     // One run at a time; a running worker's request stays as it is.
     if (isRunning()) {
         qCWarning(lcExport) << "an export is running; the new request is refused";
+        emit exportRefused(tr("An export is still running, so this one was not started. "
+                              "Export again when it has finished."));
         return false;
     }
     model = requestModel;
@@ -295,6 +297,18 @@ QString CExportPro::firstPicSize(CPreviewDataModel* countModel) const
     const SImageModelData* photo = countedPhoto(countModel);
     const qint64 bytes = photo && photo->info && photo->info->basic ? photo->info->basic->size : 0;
     return QString::number(double(bytes) / 1024 / 1024, 'g', 2) + QStringLiteral("MB");
+}
+
+QString CExportPro::folderProblem(const QString& folder) const
+{
+    if (folder.trimmed().isEmpty())
+        return tr("Type the folder to export to.");
+    if (!QDir::isAbsolutePath(folder))
+        return tr("Type the whole path of the folder, beginning with \"/\": %1").arg(folder);
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return tr("%1 is a file, not a folder.").arg(folder);
+    return QString();
 }
 
 QString CExportPro::thumbnailSource(const QString& fileUrl) const

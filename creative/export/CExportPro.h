@@ -43,6 +43,11 @@ public:
     Q_INVOKABLE QString firstPicName(CPreviewDataModel* model) const;
     Q_INVOKABLE QString firstPicSize(CPreviewDataModel* model) const;
 
+    // True while a photo export runs; a request made then is refused.
+    Q_INVOKABLE bool isBusy() const { return isRunning(); }
+    // Why the folder typed or chosen cannot take an export, or "".
+    Q_INVOKABLE QString folderProblem(const QString& folder) const;
+
     // Stops a running export after the photos already begun.
     Q_INVOKABLE void stopExport() { m_stop = true; }
     // After finished: each failure as {"file": path, "reason": text}.
@@ -71,6 +76,8 @@ public:
 
 signals:
     void exportIndex(float value, QString name);
+    // A request was not started; message says why, for the user.
+    void exportRefused(const QString& message);
     void videoExportRequested(const QString& path, const QString& name, const QString& fourcc,
                               const QString& fps, const QString& size, const QString& suffix);
     // printEx's pages are out; failedFiles could not be loaded or printed.

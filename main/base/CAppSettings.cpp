@@ -108,7 +108,15 @@ void CAppSettings::saveConfig()
 {
     if (!m_working)
         setup();
+    const QString exportPathBefore = m_live->path4export();
     m_live->saveFrom(m_working, *this);
+    if (m_live->path4export() != exportPathBefore)
+        emit savedExportPathChanged();
+}
+
+QString CAppSettings::savedExportPath() const
+{
+    return m_live->path4export();
 }
 
 void CAppSettings::copyConfig()

@@ -15,6 +15,9 @@ class CSetup;
 class CAppSettings : public QObject
 {
     Q_OBJECT
+    // The saved settings' default export folder; the export dialogs follow
+    // it, never the working copy a cancelled settings dialog leaves behind.
+    Q_PROPERTY(QString savedExportPath READ savedExportPath NOTIFY savedExportPathChanged)
 
 public:
     static constexpr const char* kGroup = "Config";
@@ -41,6 +44,8 @@ public:
     void setValue(const QString& key, const QVariant& value, const QString& group = QString::fromLatin1(kGroup));
     QSettings* getSetPtr();
 
+    QString savedExportPath() const;
+
     CSetup* setup();
     CSetup* liveSetup() const { return m_live; }
 
@@ -51,6 +56,9 @@ public:
     static QString appTitle();
     static QString productId() { return QStringLiteral("110"); }
     static QString supportUrl();
+
+signals:
+    void savedExportPathChanged();
 
 private:
     QString folderSetting(const char* key, const char* defaultLeaf);

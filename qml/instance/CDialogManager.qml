@@ -30,6 +30,11 @@ Item {
         }
         return component.createObject(host, properties)
     }
+    // A dialog takes the keyboard while it is open, so no key typed into it
+    // reaches the views behind (Ctrl+A there would select every photo of the
+    // grid). When the last open dialog closes, the item that had the keyboard
+    // before the first one opened gets it back; while others stay open, the
+    // one opened last has it.
     function showCenter(dialog) {
         if (!dialog)
             return
@@ -37,7 +42,38 @@ Item {
         var h = window ? window.height : root.height
         dialog.x = (w - dialog.width) / 2
         dialog.y = (h - dialog.height) / 2
+        holdKeyboard(dialog)
+        dialog.focus = true
         dialog.open()
+    }
+    property var openDialogs: []
+    property var keyboardOwner: null
+    property var watchedDialogs: []
+    function holdKeyboard(dialog) {
+        openDialogs = openDialogs.filter(function(d) { return d && d !== dialog && d.visible })
+        if (openDialogs.length === 0)
+            keyboardOwner = window ? window.activeFocusItem : null
+        openDialogs.push(dialog)
+        if (watchedDialogs.indexOf(dialog) < 0) {
+            watchedDialogs.push(dialog)
+            // Dialogs also close while the engine tears the window down.
+            dialog.closed.connect(function() {
+                if (root)
+                    root.returnKeyboard(dialog)
+            })
+        }
+    }
+    function returnKeyboard(dialog) {
+        openDialogs = openDialogs.filter(function(d) { return d && d !== dialog && d.visible })
+        if (openDialogs.length > 0) {
+            openDialogs[openDialogs.length - 1].forceActiveFocus()
+            return
+        }
+        var owner = keyboardOwner
+        keyboardOwner = null
+        // An owner that has gone since (a page reloaded) gets nothing.
+        if (owner && typeof owner.forceActiveFocus === "function" && owner.visible)
+            owner.forceActiveFocus()
     }
 
     function showPropertiesDoalog(file) {
@@ -257,7 +293,14 @@ Item {
         exportDialog.initDlg()
         showCenter(exportDialog)
     }
+    // One photo export at a time: a second one, asked for after the progress
+    // dialog was closed, is refused in words and the export dialog stays.
     function startExport() {
+        if (!exportDialog.isvideo && CExport.isBusy()) {
+            showDialogMessageBox(qsTr("Export"), qsTr("An export is still running, so this one was not started. "
+                                                       + "Export again when it has finished."))
+            return
+        }
         if (!exportProgressDialog) {
             exportProgressDialog = create("newexport/CExportSecd.qml", Qt.size(692, 502))
             if (!exportProgressDialog)
@@ -308,6 +351,7 @@ Item {
             if (CExport.failureCount() > 0)
                 root.showExportFailDialog(CExport.failureCount() + qsTr(" photos failed to export"), CExport.failures())
         }
+        function onExportRefused(message) { root.showDialogMessageBox(qsTr("Export"), message) }
         function onPrintFinished(printedPages, failedFiles) {
             if (failedFiles.length > 0)
                 root.showDialogMessageBox(qsTr("Print"),

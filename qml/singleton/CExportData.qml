@@ -15,7 +15,7 @@ Item {
     property string exportPhotoChildCFolder: ""
     property var exportFormat: "Original"
     property int exportFolderType: CExportData.Selected
-    property string videoPath: Setup.path4export
+    property string videoPath: ""
     property string videoName: "My Brevanta video"
     property string videoExt: ".mp4"
     property string videoCode: "XVID"
@@ -23,10 +23,19 @@ Item {
     property string videoSize: "1920*1080"
     property bool isSelectd: true
 
-    // The settings' export folder at start; the dialogs change it afterwards.
-    Component.onCompleted: {
-        exportFolder = Setup.path4export
-        exportPhotoFolder = Setup.path4export
-        exportVideoFolder = Setup.path4export
+    // The saved settings' export folder, at start and whenever a Save in the
+    // settings changes it; the dialogs change these afterwards. A folder
+    // chosen in a settings dialog that was cancelled is never taken.
+    function takeSavedFolder() {
+        var saved = AppInfo.savedExportPath
+        exportFolder = saved
+        exportPhotoFolder = saved
+        exportVideoFolder = saved
+        videoPath = saved
+    }
+    Component.onCompleted: takeSavedFolder()
+    Connections {
+        target: AppInfo
+        function onSavedExportPathChanged() { takeSavedFolder() }
     }
 }

@@ -3,17 +3,21 @@
 // under a real engine with the program's own wiring.
 
 #include "AppFrame.h"
+#include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
+#include "base/CSetup.h"
 #include "export/CExportPro.h"
 #include "export/tests/PhotoFiles.h"
 #include "records/tests/LibraryFixture.h"
 #include "hub/CModelManager.h"
 #include "print/CPrint.h"
+#include "thumbnails/CThumbnailCache.h"
 #include "QmlTestLoader.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -33,6 +37,45 @@ void runQml(Frame& frame, const QString& code)
                       QUrl(QStringLiteral("qrc:/probe.qml")));
     std::unique_ptr<QObject> probe(component.create());
     QVERIFY2(probe, qPrintable(component.errorString()));
+}
+
+void clickAt(QQuickWindow* window, QQuickItem* item, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseClick(window, Qt::LeftButton, modifiers, item->mapToScene(at).toPoint());
+}
+
+void clickCentre(QQuickWindow* window, QQuickItem* item)
+{
+    clickAt(window, item, QPointF(item->width() / 2, item->height() / 2));
+}
+
+// The main window with the keyboard and the photo grid showing items, as a
+// user sees it after an import.
+QQuickItem* showGrid(Frame& frame, const QList<SImageModelData*>& items)
+{
+    frame.model()->setSource(items);
+    CGlobalValue::instance()->setCurrentView("View");
+    QQuickWindow* window = frame.window();
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    QMetaObject::invokeMethod(frame.find("previewArea"), "showIconView");
+    QQuickItem* grid = frame.find<QQuickItem>("iconGrid");
+    if (!grid || !QTest::qWaitFor([&] { return grid->property("count").toInt() == items.size(); }))
+        return nullptr;
+    return grid;
+}
+
+// The centre of grid cell i (cells of 165 x 100, two pixels in).
+QPointF cellCentre(int i)
+{
+    return QPointF(2 + i * 165 + 80, 2 + 50);
+}
+
+QObject* messageBox(Frame& frame)
+{
+    QObject* manager = frame.find("dialogManager");
+    return manager ? manager->property("messageBox").value<QObject*>() : nullptr;
 }
 
 QObject* openExportDialog(Frame& frame)
@@ -147,6 +190,233 @@ private slots:
         QVERIFY(frame.find("exportFailSummary")->property("text").toString().startsWith("1 "));
         // The broken file's own complaints are expected; the pages say nothing.
         QCOMPARE(warnings.take().filter(".qml"), QStringList());
+    }
+
+    // As a user does it: the grid has the keyboard, the tool bar's Export
+    // opens the dialog, Ctrl+A and the typed folder stay in its field, and the
+    // photos counted are the ones written, into the folder typed.
+    void typedKeysStayInTheDialogAndTheTypedFolderIsUsed()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        PhotoFiles photos;
+        const QString source = m_dir.filePath("typed-src");
+        QList<SImageModelData*> items;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+            items << photos.add(source, name, 40, 30);
+        QQuickItem* grid = showGrid(frame, items);
+        QVERIFY(grid);
+        QQuickWindow* window = frame.window();
+        CPreviewDataModel* model = frame.model();
+        clickAt(window, grid, cellCentre(1));
+        clickAt(window, grid, cellCentre(3), Qt::ControlModifier);
+        QTRY_COMPARE(model->selectedItems().size(), 2);
+
+        clickCentre(window, frame.find<QQuickItem>("exportButton"));
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = frame.find("exportDialog")) && dialog->property("visible").toBool());
+        QTRY_COMPARE(frame.find("exportNumber")->property("text").toString(), QString("2"));
+        QQuickItem* field = frame.find("photoFolder")->findChild<QQuickItem*>("folderText");
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        // Ctrl+A selects the field's text, not every photo behind the dialog.
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(model->selectedItems().size(), 2);
+        const QString out = m_dir.filePath("typed out");
+        for (const QChar c : out)
+            QTest::keyClick(window, c.toLatin1());
+        QCOMPARE(field->property("text").toString(), out);
+        QCOMPARE(frame.find("exportNumber")->property("text").toString(), QString("2"));
+
+        clickCentre(window, frame.find<QQuickItem>("exportStart"));
+        QObject* progress = nullptr;
+        QTRY_VERIFY((progress = frame.find("exportProgress")) && progress->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.hub()->exportPro()->isRunning(), 60000);
+        QTRY_VERIFY(!progress->property("visible").toBool());
+        QCOMPARE(QDir(out + "/My Brevanta files").entryList(QDir::Files), (QStringList{"b.jpg", "d.jpg"}));
+        // Any dialog the manager opens keeps the keys, one without a field too.
+        QVERIFY(QMetaObject::invokeMethod(frame.find("titleBar"), "sigAbout"));
+        QObject* about = nullptr;
+        QTRY_VERIFY((about = frame.find("aboutDialog")) && about->property("opened").toBool());
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(model->selectedItems().size(), 2);
+        QVERIFY(QMetaObject::invokeMethod(about, "close"));
+        QTRY_VERIFY(!about->property("visible").toBool());
+        // With the dialogs gone the grid has the keyboard again.
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE(model->selectedItems().size(), 5);
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // A folder the export cannot use is said so, and nothing starts.
+    void aRelativeFolderIsRefusedInWords()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        PhotoFiles photos;
+        frame.model()->setSource({photos.add(m_dir.filePath("rel-src"), "a.jpg", 40, 30)});
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        runQml(frame, "CExportData.exportFolder = \"out/here\"");
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QObject* box = nullptr;
+        QTRY_VERIFY((box = messageBox(frame)) && box->property("visible").toBool());
+        QVERIFY(box->property("message").toString().contains("out/here"));
+        QVERIFY(dialog->property("visible").toBool());
+        QVERIFY(!frame.hub()->exportPro()->isRunning());
+    }
+
+    // The progress dialog closed while an export runs: a second export is
+    // refused with a message, and the running one ends as it began.
+    void aSecondExportWhileOneRunsIsRefusedInWords()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        PhotoFiles photos;
+        const QString source = m_dir.filePath("busy-src");
+        const QString heldFile = source + "/held.jpg";
+        QList<SImageModelData*> items{photos.add(source, "a.jpg", 40, 30), photos.addExisting(heldFile)};
+        // No view may read the pipe: its thumbnail is there already.
+        QImage thumbnail(170, 96, QImage::Format_RGB32);
+        thumbnail.fill(Qt::gray);
+        CThumbnailCache::instance().addThumbnail(heldFile, thumbnail);
+        HeldPhoto held(heldFile);
+        QVERIFY(held.made());
+        frame.model()->setSource(items);
+        CGlobalValue::instance()->setCurrentView("View");
+
+        const QString first = m_dir.filePath("busy-first");
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        runQml(frame, QString("CExportData.exportFolder = \"%1\"; CExportData.isSelectd = false").arg(first));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QObject* progress = nullptr;
+        QTRY_VERIFY((progress = frame.find("exportProgress")) && progress->property("visible").toBool());
+        QVERIFY(frame.hub()->exportPro()->isRunning());
+        QVERIFY(QMetaObject::invokeMethod(frame.find("progressClose"), "clicked"));
+        QTRY_VERIFY(!progress->property("visible").toBool());
+
+        dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        runQml(frame, QString("CExportData.exportFolder = \"%1\"").arg(m_dir.filePath("busy-second")));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QObject* box = nullptr;
+        QTRY_VERIFY((box = messageBox(frame)) && box->property("visible").toBool());
+        QVERIFY(box->property("message").toString().contains("still running"));
+        QVERIFY(dialog->property("visible").toBool());
+        QVERIFY(!progress->property("visible").toBool());
+
+        QVERIFY(held.release());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.hub()->exportPro()->isRunning(), 30000);
+        QCOMPARE(QDir(first).entryList(QDir::Files), (QStringList{"a.jpg", "held.jpg"}));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("busy-second")));
+        CThumbnailCache::instance().removeThumbnail(heldFile);
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // A folder chosen in Settings and cancelled is not what the export
+    // dialog uses; a saved one is, for photos and videos alike.
+    void exportFoldersFollowTheSavedSetting()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        const QString saved = CAppSettings::instance()->savedExportPath();
+        auto folders = [&] {
+            QObject* dialog = openExportDialog(frame);
+            QStringList out;
+            // The pages shown now: the ones replaced are deleted later.
+            auto folderShown = [&](const char* row) {
+                QObject* page = frame.find("exportPage")->property("item").value<QObject*>();
+                QObject* field = page ? page->findChild<QObject*>(row) : nullptr;
+                field = field ? field->findChild<QObject*>("folderText") : nullptr;
+                return field ? field->property("text").toString() : QString("(none)");
+            };
+            out << folderShown("photoFolder");
+            QMetaObject::invokeMethod(dialog, "chooseTab", Q_ARG(QVariant, "Video"));
+            out << folderShown("videoFolder");
+            QMetaObject::invokeMethod(dialog, "close");
+            QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); });
+            return out;
+        };
+        auto chooseInSettings = [&](const QString& folder, const char* button) {
+            QVERIFY(QMetaObject::invokeMethod(frame.find("titleBar"), "sigSet"));
+            QObject* settings = nullptr;
+            QTRY_VERIFY((settings = frame.find("settingsDialog")) && settings->property("visible").toBool());
+            QVERIFY(QMetaObject::invokeMethod(settings, "showPage", Q_ARG(QVariant, 2)));
+            QObject* row = nullptr;
+            QTRY_VERIFY((row = frame.find("exportPathRow")) != nullptr);
+            QVERIFY(QMetaObject::invokeMethod(row, "choose", Q_ARG(QVariant, QUrl::fromLocalFile(folder))));
+            QVERIFY(QMetaObject::invokeMethod(frame.find(button), "clicked"));
+            QTRY_VERIFY(!settings->property("visible").toBool());
+        };
+        QCOMPARE(folders(), (QStringList{saved, saved}));
+
+        chooseInSettings(m_dir.filePath("cancelled"), "settingsCancel");
+        QCOMPARE(folders(), (QStringList{saved, saved}));
+
+        const QString chosen = m_dir.filePath("saved");
+        chooseInSettings(chosen, "settingsSave");
+        QCOMPARE(CAppSettings::instance()->savedExportPath(), chosen);
+        QCOMPARE(folders(), (QStringList{chosen, chosen}));
+        // Put back for the cases after this one.
+        CAppSettings::instance()->setup()->setPath4export(saved);
+        CAppSettings::instance()->saveConfig();
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // A change of container shows and sends a codec it offers: mkv with
+    // FLV1, then mp4, sends XVID; what is shown on reopening is what is sent.
+    void videoPageSendsTheCodecItShows()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        QSignalSpy requested(frame.hub()->exportPro(), &CExportPro::videoExportRequested);
+        CGlobalValue::instance()->setCurrentView("Slideshow");
+        // The details page shown now (one replaced is deleted later).
+        auto encoderBox = [&]() -> QObject* {
+            QObject* details = frame.find("videoDetails");
+            QObject* page = details ? details->property("item").value<QObject*>() : nullptr;
+            return page ? page->findChild<QObject*>("encoderBox") : nullptr;
+        };
+        auto encoderShown = [&] {
+            QObject* box = encoderBox();
+            return box ? box->property("currentText").toString() : QString();
+        };
+        auto choose = [&](const char* container) {
+            QObject* page = frame.find("videoDetails")->parent();
+            const int index = QStringList{"mp4", "mkv", "mov", "avi"}.indexOf(container);
+            QVERIFY(QMetaObject::invokeMethod(page, "choose", Q_ARG(QVariant, index)));
+        };
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        choose("mkv");
+        QObject* encoder = encoderBox();
+        QVERIFY(encoder);
+        QVERIFY(encoder->setProperty("currentIndex", 5));
+        QVERIFY(QMetaObject::invokeMethod(encoder, "chosen", Q_ARG(QString, "FLV1")));
+        QCOMPARE(encoderShown(), QString("FLV1"));
+        choose("mov");
+        QCOMPARE(encoderShown(), QString("XVID"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QTRY_COMPARE(requested.size(), 1);
+        QCOMPARE(requested.takeFirst().at(2).toString(), QString("XVID"));
+
+        // Reopened: mov and XVID are shown, and sent.
+        dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        QCOMPARE(encoderShown(), QString("XVID"));
+        QCOMPARE(frame.find("videoDetails")->parent()->property("chosen").toInt(), 2);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QTRY_COMPARE(requested.size(), 1);
+        const QVariantList args = requested.first();
+        QCOMPARE(args.at(2).toString(), QString("XVID"));
+        QCOMPARE(args.at(5).toString(), QString(".mov"));
+        runQml(frame, "CExportData.videoExt = \".mp4\"; CExportData.videoCode = \"XVID\"");
+        QCOMPARE(warnings.take(), QStringList());
     }
 
     void withoutSubfolderIntoTheFolderItselfAndEachExportOnce()

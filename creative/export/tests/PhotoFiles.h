@@ -10,6 +10,11 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -60,4 +65,46 @@ public:
 private:
     std::vector<std::unique_ptr<SImageInfo>> m_infos;
     std::vector<std::unique_ptr<SImageModelData>> m_items;
+};
+
+// A named pipe that stands for a photo: whoever reads it (an export copying
+// it) waits until release(), so an export stays running as long as a case
+// needs. Its thumbnail must be in the cache before any view shows it.
+class HeldPhoto
+{
+public:
+    explicit HeldPhoto(const QString& file)
+        : m_file(file)
+    {
+        m_made = ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0;
+    }
+    ~HeldPhoto() { release(); }
+    HeldPhoto(const HeldPhoto&) = delete;
+    HeldPhoto& operator=(const HeldPhoto&) = delete;
+
+    bool made() const { return m_made; }
+    const QString& file() const { return m_file; }
+
+    // Opens and closes the writing end once a reader waits, which ends the
+    // reader's file; false when nobody came to read it.
+    bool release()
+    {
+        if (!m_made || m_released)
+            return m_released;
+        for (int tries = 0; tries < 500; ++tries) {
+            const int fd = ::open(QFile::encodeName(m_file).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                m_released = true;
+                return true;
+            }
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+private:
+    QString m_file;
+    bool m_made = false;
+    bool m_released = false;
 };

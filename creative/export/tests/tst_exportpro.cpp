@@ -403,26 +403,58 @@ private slots:
         QVERIFY(QDir(folder("stop-out")).entryList(QDir::Files).size() < 30);
     }
 
-    void aSecondRequestWhileRunningIsRefused()
+    void aSecondRequestWhileRunningIsRefusedInWords()
     {
         PhotoFiles photos;
-        QList<SImageModelData*> items;
-        for (int i = 0; i < 20; ++i)
-            items << photos.add(folder("busy-src"), QString("s%1.png").arg(i), 800, 600);
+        const QString heldFile = folder("busy-src/held.jpg");
+        const QList<SImageModelData*> items{photos.add(folder("busy-src"), "b.jpg", 40, 30),
+                                            photos.addExisting(heldFile)};
         CPreviewDataModel model;
         show(model, items);
         CExportPro exporter;
-        exporter.setWorkerCount(1);
-        bool wasRunning = false;
-        run(exporter, [&] {
-            exporter.exportCurrent(&model, folder("busy-first"), "JPG");
-            wasRunning = exporter.isRunning();
-            exporter.exportCurrent(&model, folder("busy-second"), "PNG");
-        });
-        if (!wasRunning)
-            QSKIP("the first export ended before the second request");
-        QCOMPARE(QDir(folder("busy-first")).entryList(QDir::Files).size(), 20);
+        // Made after the exporter, so it is released before the exporter
+        // waits for its run, whatever fails.
+        HeldPhoto held(heldFile);
+        QVERIFY(held.made());
+        QSignalSpy refused(&exporter, &CExportPro::exportRefused);
+        QSignalSpy finished(&exporter, &QThread::finished);
+        exporter.exportCurrent(&model, folder("busy-first"), "Original");
+        // The first run waits on the held photo, so it is surely running.
+        QVERIFY(exporter.isBusy());
+        exporter.exportCurrent(&model, folder("busy-second"), "PNG");
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(refused.first().first().toString().contains("still running"));
+        QVERIFY(held.release());
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!exporter.isBusy());
+        QCOMPARE(QDir(folder("busy-first")).entryList(QDir::Files), (QStringList{"b.jpg", "held.jpg"}));
         QVERIFY(!QFileInfo::exists(folder("busy-second")));
+    }
+
+    void folderProblems_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("absolute, new") << folder("new/deeper") << "";
+        QTest::newRow("existing folder") << m_dir.path() << "";
+        QTest::newRow("empty") << "" << "Type the folder";
+        QTest::newRow("spaces") << "  " << "Type the folder";
+        QTest::newRow("relative") << "photos/out" << "whole path";
+        QTest::newRow("a file") << folder("plain-file") << "is a file";
+    }
+
+    void folderProblems()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, problem);
+        QFile file(this->folder("plain-file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString said = CExportPro().folderProblem(folder);
+        if (problem.isEmpty())
+            QCOMPARE(said, QString());
+        else
+            QVERIFY2(said.contains(problem), qPrintable(said));
     }
 
     void printExHandsEachPhotoItsOwnPage()

@@ -15,6 +15,18 @@ Row {
         box.currentIndex = 0
         chosen(box.currentText)
     }
+    // Shows the entry that is value (compared as numbers when numeric is
+    // set); false, with nothing changed, when the list has none.
+    function showValue(value, numeric) {
+        var entries = box.model
+        for (var i = 0; i < entries.length; ++i) {
+            if (numeric ? Number(entries[i]) === Number(value) : entries[i] === value) {
+                box.currentIndex = i
+                return true
+            }
+        }
+        return false
+    }
 
     spacing: 10
     height: 26

@@ -1,14 +1,22 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.3
 import "../../basiccontrol"
 
-// A folder text with a button that opens a folder chooser; the chosen
-// folder's path comes back through chosen().
+// A folder field the user types into, with a button that opens a folder
+// chooser. Each edit and each chosen folder comes back through chosen(), so
+// what the field shows is the folder the export uses.
 Row {
     id: root
     property string title: ""
     property string folder: ""
     signal chosen(string path)
+
+    function takeKeyboard() { field.forceActiveFocus() }
+
+    // The folder can also change from outside (the chooser, the settings).
+    onFolderChanged: if (field.text !== folder) field.text = folder
+    Component.onCompleted: field.text = folder
 
     spacing: 10
     height: 26
@@ -20,20 +28,24 @@ Row {
         font.family: "Roboto"
         font.pixelSize: 12
     }
-    Rectangle {
+    TextField {
+        id: field
+        objectName: "folderText"
         width: 360
         height: 26
-        color: "#13161A"
-        border.color: "#4A4E52"
-        Text {
-            objectName: "folderText"
-            anchors { left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 8; verticalCenter: parent.verticalCenter }
-            text: root.folder
-            elide: Text.ElideMiddle
-            color: "#FFFFFF"
-            font.family: "Roboto"
-            font.pixelSize: 12
-        }
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
+        color: "#FFFFFF"
+        selectionColor: "#186B39"
+        selectedTextColor: "#FFFFFF"
+        font.family: "Roboto"
+        font.pixelSize: 12
+        selectByMouse: true
+        background: Rectangle { color: "#13161A"; border.color: field.activeFocus ? "#1ebd5d" : "#4A4E52" }
+        onTextEdited: root.chosen(text)
     }
     CImageButton {
         anchors.verticalCenter: parent.verticalCenter

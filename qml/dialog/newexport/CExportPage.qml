@@ -12,10 +12,22 @@ Item {
     property string firstName: ""
     property string firstSize: ""
 
-    Component.onCompleted: {
+    function count() {
         number = CExport.exportNumber(model)
         firstName = CExport.firstPicName(model)
         firstSize = CExport.firstPicSize(model)
+    }
+    function takeKeyboard() { folderRow.takeKeyboard() }
+
+    Component.onCompleted: count()
+    // What is counted is what an export started now takes.
+    Connections {
+        target: root.model
+        function onDataChanged() { root.count() }
+        function onModelReset() { root.count() }
+        function onRowsInserted() { root.count() }
+        function onRowsRemoved() { root.count() }
+        function onLayoutChanged() { root.count() }
     }
     Connections {
         target: CForwardSignal
@@ -31,6 +43,7 @@ Item {
             Text { objectName: "exportNumber"; text: root.number; color: "#FFFFFF"; font.family: "Roboto"; font.pixelSize: 12 }
         }
         CExportFolderRow {
+            id: folderRow
             objectName: "photoFolder"
             title: qsTr("Export to local:")
             folder: CExportData.exportFolder

@@ -27,16 +27,31 @@ Dialog {
         currentTab = name
         page.source = "qrc:///qml/dialog/newexport/" + pages[name]
     }
-    // The slideshow exports videos only; the photo views all three.
+    // The slideshow exports videos only; the photo views all three. The page
+    // is made anew, so it counts the photos of this opening.
     function initDlg() {
         var slideshow = GlobalValue.currentView === "Slideshow"
         photoTab.enabled = !slideshow
         printTab.enabled = !slideshow
         videoTab.enabled = true
+        page.source = ""
         chooseTab(slideshow ? "Video" : "Photo")
     }
+    // The folder field of the page shown takes the keyboard.
+    function takeKeyboard() {
+        if (page.item && typeof page.item.takeKeyboard === "function")
+            page.item.takeKeyboard()
+    }
+    onOpened: takeKeyboard()
+
     function startExport() {
-        if (currentTab === "Photo") {
+        var photos = currentTab === "Photo"
+        var problem = CExport.folderProblem(photos ? CExportData.exportFolder : CExportData.videoPath)
+        if (problem.length > 0) {
+            CForwardSignal.sigShowDialogMessageBox(qsTr("Export"), problem)
+            return
+        }
+        if (photos) {
             CForwardSignal.sigStartPhotoExport()
             isvideo = false
         } else {

@@ -18,6 +18,11 @@ Item {
         page.source = "qrc:///qml/dialog/newexport/CExportPage.qml"
     }
 
+    function takeKeyboard() {
+        if (page.item)
+            page.item.takeKeyboard()
+    }
+
     Component.onCompleted: {
         CExportData.exportFormat = "Original"
         CExportData.isSelectd = true

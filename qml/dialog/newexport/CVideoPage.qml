@@ -20,9 +20,14 @@ Item {
         details.setSource("qrc:///qml/dialog/newexport/CVideoPagedetils.qml",
                           { "encoders": encoders[containers[index]] })
     }
+    function takeKeyboard() {
+        if (details.item)
+            details.item.takeKeyboard()
+    }
+    // The container shown is the one an export sends.
     Component.onCompleted: {
-        chosen = 0
-        details.setSource("qrc:///qml/dialog/newexport/CVideoPagedetils.qml", { "encoders": encoders["mp4"] })
+        var shown = containers.indexOf(CExportData.videoExt.replace(".", ""))
+        choose(shown < 0 ? 0 : shown)
     }
 
     Rectangle {

@@ -9,6 +9,18 @@ Item {
     id: root
     property var encoders: []
 
+    function takeKeyboard() { videoName.forceActiveFocus() }
+
+    // The page shows what an export started now sends: the codec chosen
+    // before when this container offers it, else its first one, which is
+    // then what is sent.
+    Component.onCompleted: {
+        if (!encoder.showValue(CExportData.videoCode, false))
+            encoder.reset()
+        fps.showValue(CExportData.videoFps, true)
+        resolution.showValue(CExportData.videoSize, false)
+    }
+
     function resetAll() {
         encoder.reset()
         fps.reset()
@@ -78,16 +90,17 @@ Item {
                 font.pixelSize: 12
             }
             TextField {
+                id: videoName
                 objectName: "videoName"
                 width: 300
                 height: 26
-                text: "My Brevanta video"
+                text: CExportData.videoName
                 color: "#FFFFFF"
                 font.family: "Roboto"
                 font.pixelSize: 12
                 selectByMouse: true
                 background: Rectangle { color: "#13161A"; border.color: "#4A4E52" }
-                onEditingFinished: CExportData.videoName = text
+                onTextEdited: CExportData.videoName = text
             }
         }
         CExportFolderRow {
