@@ -64,6 +64,9 @@ QSettings* CAppSettings::getSetPtr()
     if (!m_settings) {
         m_settings = std::make_unique<QSettings>(configPath() + "/config.ini", QSettings::IniFormat);
         m_settings->setIniCodec("utf-8");
+        // Qt parses the file on the first read, not here: read it now, so a
+        // fault is known before any write replaces the file.
+        m_settings->allKeys();
         if (m_settings->status() != QSettings::NoError)
             keepUnreadableFile(m_settings->fileName());
     }

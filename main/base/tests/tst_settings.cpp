@@ -214,6 +214,41 @@ private slots:
         QCOMPARE(reread.lastUpdateTime(), QStringLiteral("2026-12-31"));
     }
 
+    // A file Qt cannot parse is copied aside, byte for byte, before the
+    // first write replaces it; a readable one is not.
+    void unreadableFileIsKeptAsideBeforeItIsRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a line without =") << QByteArray("[Config]\nzoom=2\nnot a key line\n") << true;
+        QTest::newRow("readable") << QByteArray("[Config]\nzoom=2\n") << false;
+    }
+
+    void unreadableFileIsKeptAsideBeforeItIsRewritten()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, kept);
+        const QDir folder(CAppSettings::configPath());
+        for (const QString& old : folder.entryList({"config.ini.unreadable-*"}, QDir::Files))
+            QVERIFY(QFile::remove(folder.filePath(old)));
+        writeIni(ini);
+        {
+            CAppSettings store;
+            QCOMPARE(store.setup()->zoom(), 2);
+            store.setup()->setZoom(1);
+            store.saveConfig();
+        }
+        const QStringList copies = folder.entryList({"config.ini.unreadable-*"}, QDir::Files);
+        QCOMPARE(copies.size(), kept ? 1 : 0);
+        if (kept) {
+            QFile copy(folder.filePath(copies.first()));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), ini);
+        }
+        QSettings written(iniPath(), QSettings::IniFormat);
+        QCOMPARE(written.value("Config/zoom").toInt(), 1);
+    }
+
     void unusableFolderKeepsValuesInMemory()
     {
         // A plain file where the organisation folder belongs: nothing can be
