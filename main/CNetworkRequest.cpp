@@ -153,12 +153,13 @@ QString CNetworkRequest::acceptedDownloadLink(const QString& link) const
 {
     if (link.isEmpty())
         return QString();
+    // The browser opens it and nothing is run, so any https host will do;
+    // a user name before the host could pass one host off as another.
     const QUrl url(link, QUrl::StrictMode);
-    const QUrl server = CServiceSettings::load().updateBase();
-    const bool accepted = url.isValid() && url.scheme() == QLatin1String("https") && url.userInfo().isEmpty()
-        && !server.isEmpty() && url.host().compare(server.host(), Qt::CaseInsensitive) == 0;
+    const bool accepted = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()
+        && url.userInfo().isEmpty();
     if (!accepted) {
-        qCWarning(lcBase).noquote() << "update: download link refused (not https on the update host):" << link;
+        qCWarning(lcBase).noquote() << "update: download link refused (not an https address):" << link;
         return QString();
     }
     return url.toString(QUrl::FullyEncoded);
@@ -189,6 +190,11 @@ void CNetworkRequest::gotoSupport()
     const QString url = CAppSettings::supportUrl();
     if (!url.isEmpty())
         desktopOpenUrl(url);
+}
+
+bool CNetworkRequest::updateConfigured() const
+{
+    return !CServiceSettings::load().updateBase().isEmpty();
 }
 
 QString CNetworkRequest::sitePage(const QString& path) const

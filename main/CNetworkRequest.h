@@ -15,7 +15,7 @@ class QTimer;
 //
 // The server is reached over HTTPS with certificate checks (plain HTTP only
 // on a loopback host), every request is bounded, and a download link is kept
-// only when it is an https link on the configured update host. Nothing
+// when it is an https link, on whatever host the installer lies. Nothing
 // downloaded is ever run: "Update" opens the link in the browser.
 class CNetworkRequest : public QObject
 {
@@ -36,6 +36,9 @@ public:
     Q_INVOKABLE QString newUrl() const { return m_newUrl; }
     Q_INVOKABLE QString newCreateTime() const { return m_newCreateTime; }
     Q_INVOKABLE void downloadNewVersion();
+    // Whether an update server is configured; without one "Check Update" is
+    // disabled, as it could only ever answer nothing.
+    Q_INVOKABLE bool updateConfigured() const;
     // A page of the configured web site ("/pages/..."), "" without a site.
     Q_INVOKABLE QString sitePage(const QString& path) const;
 

@@ -45,7 +45,9 @@ Rectangle {
         source: "qrc:///res/titlebar/logo_black.svg"
     }
     // The help pages live on the maker's site, whose address is a setting;
-    // without one the two entries are disabled.
+    // without one the two entries are disabled, as "Check Update" is without
+    // an update server.
+    readonly property bool canCheckUpdate: NetWorkRequest.updateConfigured()
     readonly property string helpUrl: NetWorkRequest.sitePage("/pages/brevanta-product-faq")
     readonly property string supportUrl: NetWorkRequest.sitePage("/pages/olmiro-support-center")
 
@@ -77,6 +79,7 @@ Rectangle {
         CBasicMenuItem {
             objectName: "checkUpdateItem"
             text: qsTr("Check Update")
+            enabled: root.canCheckUpdate
             onTriggered: root.sigReplace()
         }
         CBasicMenuItem {

@@ -160,6 +160,7 @@ Rectangle {
                 GlobalValue.currentView = "Slideshow"
                 root.selectItemName = "Slideshow"
                 CForwardSignal.sigShowSlide()
+                Analys.insertFuncEvent(Analys.ec_slide, Analys.ea_slide_hit)
             }
         }
     }
@@ -174,7 +175,10 @@ Rectangle {
         radius: 0
         text: qsTr("Export")
         state: GlobalValue.haveImgFile ? "green" : "black"
-        onClicked: root.sigExport()
+        onClicked: {
+            root.sigExport()
+            Analys.insertFuncEvent(Analys.ec_export, Analys.ea_export_hit)
+        }
     }
 
     Menu {

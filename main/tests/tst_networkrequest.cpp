@@ -219,7 +219,7 @@ private slots:
         QTest::addColumn<bool>("opened");
         QTest::newRow("https on the update host") << "https://127.0.0.1/downloads/brevanta-2.6.0.deb" << true;
         QTest::newRow("plain http") << "http://127.0.0.1/downloads/brevanta-2.6.0.deb" << false;
-        QTest::newRow("another host") << "https://downloads.example.org/brevanta.deb" << false;
+        QTest::newRow("another host") << "https://downloads.example.org/brevanta.deb" << true;
         QTest::newRow("a user name") << "https://127.0.0.1@downloads.example.org/x" << false;
         QTest::newRow("a local file") << "file:///usr/bin/sh" << false;
         QTest::newRow("empty") << "" << false;

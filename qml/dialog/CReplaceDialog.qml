@@ -21,6 +21,8 @@ Dialog {
     property int curState: 0
     property string version: ""
     property string notes: ""
+    // The download page "Update" opens; without a usable one it is disabled.
+    property string link: ""
 
     // The texts are read again whenever a check ends, so the page always
     // shows the last reply the server gave.
@@ -30,6 +32,7 @@ Dialog {
             return
         version = NetWorkRequest.newVersion()
         notes = NetWorkRequest.newContent()
+        link = NetWorkRequest.newUrl()
     }
 
     background: Rectangle {
@@ -166,6 +169,7 @@ Dialog {
                 objectName: "replaceUpdate"
                 state: "green"
                 visible: root.curState === 2
+                enabled: root.link.length > 0
                 width: 100
                 height: 24
                 x: parent.width / 2 + 180

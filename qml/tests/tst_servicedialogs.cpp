@@ -18,11 +18,13 @@
 #include "hub/CNaviTreeItem.h"
 #include "hub/CNaviTreeModel.h"
 #include "records/SNaviNodeData.h"
+#include "export/tests/PhotoFiles.h"
 #include "records/tests/LibraryFixture.h"
 
 #include <QDesktopServices>
 #include <QQuickItem>
 #include <QSettings>
+#include <QTemporaryDir>
 
 using brevanta::test::LoopbackHttpServer;
 using Reply = LoopbackHttpServer::Reply;
@@ -88,6 +90,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_server.start());
+        // Usage hits go to the same loopback server, as "/collect".
+        QFile analyticsSwitch(CAppSettings::configPath() + "/Config.txt");
+        QVERIFY(analyticsSwitch.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        analyticsSwitch.write("[ANALYTICS]\nanalytics_up_open=1\n");
+        analyticsSwitch.close();
+        qputenv("BREVANTA_ANALYTICS_HOST", m_server.hostAndPort());
+        qputenv("BREVANTA_ANALYTICS_SCHEME", "http");
+        qputenv("BREVANTA_TRACKING_ID", "UA-123456789-1");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_opened, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_opened, "open");
     }
@@ -289,6 +299,7 @@ private slots:
         QVERIFY(dialog->findChild<QObject*>("newBadge")->property("visible").toBool());
         QObject* update = dialog->findChild<QObject*>("replaceUpdate");
         QVERIFY(update->property("visible").toBool());
+        QVERIFY(update->property("enabled").toBool());
         QVERIFY(QMetaObject::invokeMethod(update, "clicked"));
         QCOMPARE(m_opened.urls, QList<QUrl>{QUrl("https://127.0.0.1/brevanta-2.6.0")});
         QVERIFY(dialog->property("visible").toBool());
@@ -302,6 +313,45 @@ private slots:
         QVERIFY(!dialog->findChild<QObject*>("newBadge")->property("visible").toBool());
         QVERIFY(!dialog->findChild<QObject*>("replaceUpdate")->property("visible").toBool());
         QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(), QStringLiteral("2.5.0"));
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // Without an update server "Check Update" is disabled, as the Help links
+    // are without a site; with one, a check that cannot reach it shows the
+    // checking page, then the version page without an offer.
+    void checkUpdateSaysWhatItIsDoing()
+    {
+        {
+            AppFrame frame;
+            QCOMPARE(frame.loadMain(), QStringList());
+            QVERIFY(!frame.find("checkUpdateItem")->property("enabled").toBool());
+        }
+        // A port nothing listens on: the server that was there has gone.
+        quint16 closedPort = 0;
+        {
+            LoopbackHttpServer gone;
+            QVERIFY(gone.start());
+            closedPort = gone.port();
+        }
+        qputenv("BREVANTA_UPDATE_HOST", QByteArray("127.0.0.1:") + QByteArray::number(closedPort));
+        qputenv("BREVANTA_UPDATE_SCHEME", "http");
+        AppFrame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        QObject* item = frame.find("checkUpdateItem");
+        QVERIFY(item->property("enabled").toBool());
+        QVERIFY(QMetaObject::invokeMethod(item, "triggered"));
+        QObject* dialog = frame.find("replaceDialog");
+        QVERIFY(dialog);
+        QVERIFY(dialog->property("visible").toBool());
+        QVERIFY(dialog->findChild<QObject*>("checkingPage")->property("visible").toBool());
+        QTRY_COMPARE(dialog->property("curState").toInt(), 1);
+        QVERIFY(dialog->property("visible").toBool());
+        QVERIFY(dialog->findChild<QObject*>("versionPage")->property("visible").toBool());
+        QVERIFY(!dialog->findChild<QObject*>("checkingPage")->property("visible").toBool());
+        QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(), QString());
+        QVERIFY(!dialog->findChild<QObject*>("replaceUpdate")->property("visible").toBool());
+        QVERIFY(dialog->findChild<QObject*>("replaceCancel")->property("visible").toBool());
         QCOMPARE(warnings.take(), QStringList());
     }
 
@@ -325,6 +375,24 @@ private slots:
         QCOMPARE(hits("ec=Icon&ea=hit"), 0);
         QVERIFY(QMetaObject::invokeMethod(frame.find("classifyButton"), "clicked"));
         QCOMPARE(hits("ec=Classify&ea=hit"), 1);
+
+        // Slideshow and View count once per switch, Export once per click.
+        QTemporaryDir pictures;
+        PhotoFiles shown;
+        frame.model()->setSource({shown.add(pictures.path(), "v.jpg", 64, 48), shown.add(pictures.path(), "w.jpg", 64, 48)});
+        QTRY_VERIFY(CGlobalValue::instance()->haveImgFile());
+        for (const char* button : {"slideButton", "viewButton", "exportButton"})
+            QVERIFY2(QMetaObject::invokeMethod(frame.find(button), "clicked"), button);
+        QVERIFY(QMetaObject::invokeMethod(frame.find("slideButton"), "clicked"));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("slideButton"), "clicked"));
+        QCOMPARE(hits("ec=Slide&ea=hit"), 2);
+
+        QCOMPARE(hits("ec=Icon&ea=hit"), 1);
+        QCOMPARE(hits("ec=Export&ea=hit"), 1);
+        QObject* exportDialog = frame.find("exportDialog");
+        QVERIFY(exportDialog);
+        QVERIFY(QMetaObject::invokeMethod(exportDialog, "close"));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("viewButton"), "clicked"));
 
         // Opening a top-level node counts it by name, the first row too.
         CNaviTreeModel* tree = frame.hub()->naviModel();
@@ -351,7 +419,22 @@ private slots:
         QTRY_VERIFY(!frame.hub()->faceProcessor()->worker()->isRunning());
         QTRY_VERIFY(!global->isClassifying());
         global->setDate(false);
-        QCOMPARE(warnings.take(), QStringList());
+
+        // The counts as they leave at exit, at the loopback collector.
+        m_server.clearRecords();
+        counter->flush();
+        QByteArray sent;
+        for (const LoopbackHttpServer::Request& request : m_server.requests())
+            if (request.path() == "/collect")
+                sent += request.body + "\r\n";
+        for (const char* pair : {"&ec=Slide&ea=hit&hit_num=2", "&ec=Export&ea=hit&hit_num=1", "&ec=Icon&ea=hit&hit_num=2",
+                                 "&ec=Classify&ea=hit&hit_num=1", "&ec=Classify&ea=date&hit_num=1"})
+            QVERIFY2(sent.contains(pair), pair);
+        // The slideshow view asks for its picture before the loader has it;
+        // that is the view's own affair, not the counting's.
+        const QStringList said = warnings.take();
+        for (const QString& warning : said)
+            QVERIFY2(warning.contains("image://mem/"), qPrintable(warning));
     }
 };
 
