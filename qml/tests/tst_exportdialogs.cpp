@@ -479,6 +479,12 @@ private slots:
         QTRY_VERIFY(frame.find("printPage"));
         QVERIFY(!frame.find("exportButtons")->property("visible").toBool());
         QTRY_COMPARE(frame.find("printPosition")->property("text").toString(), QString("1/2"));
+        // The step buttons wear the edit view's arrows, which are there.
+        QCOMPARE(frame.find("printPrevious")->property("img_normal").toUrl(), QUrl("qrc:///res/edit/pre.png"));
+        QCOMPARE(frame.find("printNext")->property("img_normal").toUrl(), QUrl("qrc:///res/edit/next.png"));
+        for (const char* picture : {":/res/edit/pre.png", ":/res/edit/next.png", ":/res/edit/pre_hover.png",
+                                    ":/res/edit/next_hover.png"})
+            QVERIFY2(!QImage(picture).isNull(), picture);
         QVERIFY(QMetaObject::invokeMethod(frame.find("printNext"), "clicked"));
         QCOMPARE(frame.find("printPosition")->property("text").toString(), QString("2/2"));
         QVERIFY(frame.find("printPreview")->property("source").toUrl().toLocalFile().endsWith("q.png"));

@@ -20,6 +20,4 @@ for v in "":$GRAY "_selected":$GREEN "_disable":$DIM; do
   svg "export/tab_print$s" 24 24 "<path d='M7 9V3.5h10V9' stroke='$c' stroke-width='1.4' fill='none'/><rect x='3.5' y='9.5' width='17' height='8' rx='1.5' stroke='$c' stroke-width='1.4' fill='none'/><rect x='7.5' y='14.5' width='9' height='6' stroke='$c' stroke-width='1.3' fill='#13161A'/>"
 done
 
-# The print page's steps through the photos, 20x50.
-svg export/pre 20 50 "<path d='M14 13L6 25l8 12' stroke='$GRAY' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>"
-svg export/next 20 50 "<path d='M6 13l8 12-8 12' stroke='$GRAY' stroke-width='2' fill='none' stroke-linecap='round' stroke-linejoin='round'/>"
+# The print page steps through the photos with the edit view's arrows.

@@ -89,7 +89,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 50
-            img_normal: "qrc:///res/export/pre.png"
+            img_normal: "qrc:///res/edit/pre.png"
+            img_hover: "qrc:///res/edit/pre_hover.png"
             tipstr: qsTr("Previous")
             onClicked: root.step(1)
         }
@@ -107,7 +108,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 50
-            img_normal: "qrc:///res/export/next.png"
+            img_normal: "qrc:///res/edit/next.png"
+            img_hover: "qrc:///res/edit/next_hover.png"
             tipstr: qsTr("Next")
             onClicked: root.step(2)
         }
