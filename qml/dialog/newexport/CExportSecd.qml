@@ -106,6 +106,7 @@ Dialog {
     }
     CBasicHollowButton {
         objectName: "progressStop"
+        state: "gray"
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 30 }
         width: 100
         height: 26

@@ -26,6 +26,8 @@ Dialog {
     function chooseTab(name) {
         currentTab = name
         page.source = "qrc:///qml/dialog/newexport/" + pages[name]
+        if (opened)
+            takeKeyboard()
     }
     // The slideshow exports videos only; the photo views all three. The page
     // is made anew, so it counts the photos of this opening.
@@ -131,6 +133,7 @@ Dialog {
         spacing: 12
         CBasicHollowButton {
             objectName: "exportCancel"
+            state: "gray"
             anchors.verticalCenter: parent.verticalCenter
             width: 100
             height: 30

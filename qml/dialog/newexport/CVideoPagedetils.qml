@@ -73,6 +73,7 @@ Item {
         }
         CBasicHollowButton {
             objectName: "resetAll"
+            state: "gray"
             width: 100
             height: 24
             text: qsTr("Reset all")
