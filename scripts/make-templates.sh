@@ -2,8 +2,8 @@
 # Generates the slideshow templates with ffmpeg:
 #   scripts/make-templates.sh [output-folder]      (default: templates/)
 # - Title/1..24: a slide title: a short clip laid into a box over the photo,
-#   its mask (a grey picture or a mask clip the size of the box), a preview
-#   picture and "C.json" with one text line;
+#   its mask (a grey picture the size of the box, or a mask clip the size of
+#   the clip), a preview picture and "C.json" with one text line;
 # - StartEnd/1..24: an opener or ending page: a full-frame clip with two text
 #   lines, its mask, a preview picture and "C.json";
 # - Font/: the font files the templates name, copied from Debian's fonts.
@@ -14,14 +14,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
-version=1
+version=2
 
 # Coordinates and font sizes are in the 1920-wide design space.
 title_boxes=("160 90 1600 900" "320 180 1280 720" "240 135 1440 810" "480 90 960 900"
              "120 240 1680 600" "400 60 1120 960")
 palette=("0x3a1c71 0xffaf7b" "0x0f2027 0x2c5364" "0xee0979 0xff6a00" "0x134e5e 0x71b280"
          "0x1d2b64 0xf8cdda" "0x42275a 0x734b6d" "0xf7971e 0xffd200" "0x000428 0x004e92")
-text_colours=("255 255 255" "255 236 179" "20 20 20" "255 0 128" "200 240 255" "255 214 0")
+# Light colours only: every text line stands on a dark band of its clip.
+text_colours=("255 255 255" "255 236 179" "200 240 255" "255 214 0" "255 190 220" "190 255 200")
 fonts=(LiberationSans-Bold.ttf LiberationSerif-Italic.ttf LiberationSans-Regular.ttf
        LiberationSerif-BoldItalic.ttf LiberationMono-Bold.ttf LiberationSans-BoldItalic.ttf)
 
@@ -56,7 +57,8 @@ picture_mask() { # n width height output
     -frames:v 1 -pix_fmt gray "$out"
 }
 
-# A mask clip the size of the box: a wipe that opens the box from the left.
+# A mask clip the size of the template clip (the composer brings both to the
+# box together): a wipe that opens the box from the left.
 clip_mask() { # width height seconds output
   local w=$1 h=$2 d=$3 out=$4
   ffmpeg -v error -y -f lavfi \
@@ -70,23 +72,68 @@ preview() { # clip output label
     "$2"
 }
 
-text_line() { # n text font size x y index
-  local n=$1 colour=(${text_colours[$(($1 % ${#text_colours[@]}))]})
+# Width in pixels of text as the frame composer lays it out: each glyph's
+# bitmap width plus a tenth of the size, a space six tenths of the size. The
+# glyphs are measured one per frame by ffmpeg's bbox filter.
+composer_width() { # font-file size text
+  local font=$1 size=$2 text=$3 graph="" i ch
+  for ((i = 0; i < ${#text}; i++)); do
+    ch=${text:i:1}
+    [ "$ch" = " " ] && continue
+    graph+="drawtext=fontfile=$font:text='$ch':fontsize=$size:fontcolor=white:x=$size:y=$size:enable='eq(n,$i)',"
+  done
+  ffmpeg -v info -nostdin -f lavfi -i "color=c=black:s=$((size * 4))x$((size * 3)):r=25" \
+    -vf "${graph}bbox" -frames:v "${#text}" -f null - 2>&1 \
+    | sed -n 's/.* n:\([0-9]*\) .* w:\([0-9]*\).*/\1 \2/p' \
+    | awk -v size="$size" -v text="$text" '
+        { width[$1] = $2 }
+        END {
+          total = 0
+          for (i = 0; i < length(text); i++)
+            total += int((substr(text, i + 1, 1) == " " ? size * 0.5 : width[i]) + size * 0.1)
+          print total
+        }'
+}
+
+# One line of "C.json", placed by the composer's rules so that its glyphs lie
+# centred on cx with their tops at top (in the design space): kinds 1 and 2
+# centre themselves on TargetX and stand on TargetY; the others start at
+# TargetX and hang from TargetY. Kind 3 is never chosen: it is drawn only
+# while it moves, and titles are drawn in their final position.
+# start + duration stays within the frames at which the clip draws its titles.
+motion_kinds=(0 1 2 4 5 6 7)
+text_line() { # n text font size cx top index
+  local n=$1 text=$2 font=$3 size=$4 cx=$5 top=$6 index=$7
+  local colour=(${text_colours[$((n % ${#text_colours[@]}))]})
+  local kind=${motion_kinds[$(((n + index) % ${#motion_kinds[@]}))]} x y
+  if (( kind == 1 || kind == 2 )); then
+    x=$cx
+    y=$((top + size * 94 / 100))
+  else
+    x=$((cx - $(composer_width "$font_dir/$font" "$size" "$text") / 2))
+    y=$((top - size * 27 / 100))
+  fi
   printf '    {"ColorR": %d, "ColorG": %d, "ColorB": %d, "Text": "%s", "FontFile": "%s", "FontSize": %d,' \
-    "${colour[0]}" "${colour[1]}" "${colour[2]}" "$2" "$3" "$4"
+    "${colour[0]}" "${colour[1]}" "${colour[2]}" "$text" "$font" "$size"
   printf ' "TargetX": %d, "TargetY": %d, "Index": %d, "MotionStyle": %d, "Frame2Start": %s, "Frame2Last": %s}' \
-    "$5" "$6" "$7" "$(( ($1 + $7) % 8 ))" "$(( $7 * 6 )).0" "$(( 16 + $1 % 3 * 4 )).0"
+    "$x" "$y" "$index" "$kind" "$((index * 6)).0" "$((16 + n % 3 * 4)).0"
 }
 
 make_title() { # n folder
   local n=$1 dir=$2
   local box=(${title_boxes[$((n % ${#title_boxes[@]}))]})
-  local mask=mask.png
+  local mask=mask.png size=$((56 + n % 4 * 8))
+  # The line sits in the lower part of the box, a tenth of its height above
+  # its edge, on a dark band of the clip (the clip is stretched to the box).
+  local top=$((box[1] + box[3] - box[3] / 10 - size * 94 / 100))
+  local band_y=$(((top - box[1] - size / 4) * 270 / box[3])) band_h=$(((size * 94 / 100 + size / 2) * 270 / box[3]))
   mkdir -p "$dir"
-  ffmpeg -v error -y -filter_complex "$(background "$n" 480 270 1.6)format=yuv420p" "${encode[@]}" "$dir/clip.mp4"
+  ffmpeg -v error -y -filter_complex \
+    "$(background "$n" 480 270 1.6)drawbox=x=0:y=$band_y:w=iw:h=$band_h:color=black@0.55:t=fill,format=yuv420p" \
+    "${encode[@]}" "$dir/clip.mp4"
   if (( n % 4 == 0 )); then
     mask=mask.mp4
-    clip_mask "${box[2]}" "${box[3]}" 1.6 "$dir/$mask"
+    clip_mask 480 270 1.6 "$dir/$mask"
   else
     picture_mask "$n" "${box[2]}" "${box[3]}" "$dir/$mask"
   fi
@@ -103,7 +150,7 @@ make_title() { # n folder
   "isErode": false,
   "OnlyVideo": false,
   "Ts4SaveAndLoad": [
-$(text_line "$n" "Your title" "$font" $((56 + n % 4 * 8)) 960 $((box[1] + box[3] - 60)) 0)
+$(text_line "$n" "Your title" "$font" "$size" $((box[0] + box[2] / 2)) "$top" 0)
   ]
 }
 EOF
@@ -113,7 +160,7 @@ make_start_end() { # n folder
   local n=$1 dir=$2
   mkdir -p "$dir"
   ffmpeg -v error -y -filter_complex \
-    "$(background "$((n + 7))" 640 360 2)drawbox=x=0:y=ih*0.36:w=iw:h=ih*0.2:color=black@0.25:t=fill,drawbox=x=iw*0.3:y=ih*0.6:w=iw*0.4:h=ih*0.004:color=white@0.8:t=fill,format=yuv420p" \
+    "$(background "$((n + 7))" 640 360 2)drawbox=x=0:y=ih*0.36:w=iw:h=ih*0.2:color=black@0.55:t=fill,drawbox=x=iw*0.3:y=ih*0.6:w=iw*0.4:h=ih*0.004:color=white@0.8:t=fill,drawbox=x=0:y=ih*0.61:w=iw:h=ih*0.075:color=black@0.55:t=fill,format=yuv420p" \
     "${encode[@]}" "$dir/clip.mp4"
   ffmpeg -v error -y -f lavfi -i "color=c=white:s=1920x1080:d=0.04,format=gray" -frames:v 1 -pix_fmt gray "$dir/mask.png"
   preview "$dir/clip.mp4" "$dir/preview.png" "Page $n"
@@ -129,8 +176,8 @@ make_start_end() { # n folder
   "isErode": false,
   "OnlyVideo": true,
   "Ts4SaveAndLoad": [
-$(text_line "$n" "Our story" "$font" 96 960 470 0),
-$(text_line "$n" "A day to remember" "LiberationSans-Regular.ttf" 44 960 640 1)
+$(text_line "$n" "Our story" "$font" 96 960 452 0),
+$(text_line "$n" "A day to remember" "LiberationSans-Regular.ttf" 44 960 675 1)
   ]
 }
 EOF

@@ -1,7 +1,9 @@
-// Exports a 20-photo show at 1280x720 with an opener, an ending, a title on
-// every photo and music, and builds the same show with ffmpeg's own xfade
-// and drawtext filter graph. Prints both times; the last line is
-// "slideshow: R x ffmpeg" (our time divided by ffmpeg's).
+// Exports a 20-photo show with an opener, an ending, a title on every photo
+// and music, at 1280x720 and at 1920x1080 (the export dialog's default), and
+// builds the same show with ffmpeg's own xfade and drawtext filter graph.
+// Prints both times at each size; the last line is
+// "slideshow: R1 x ffmpeg at 1280x720, R2 x ffmpeg at 1920x1080" (our time
+// divided by ffmpeg's). The target is at most 0.5 at both sizes.
 #include "base/CGlobalValue.h"
 #include "base/FfmpegRunner.h"
 #include "records/SBasicInfo.h"
@@ -31,8 +33,6 @@
 namespace {
 
 constexpr int kPhotos = 20;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr double kFps = 25.0;
 
 QString photo(const QString& dir, int k)
@@ -48,6 +48,83 @@ QString photo(const QString& dir, int k)
 }
 
 double seconds(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+
+// Our export of the show at size against ffmpeg's; prints both and returns
+// our time over ffmpeg's, or -1 when ffmpeg failed.
+double compare(QSize size, const QTemporaryDir& dir, SPageStyle* opener, SPageStyle* ending,
+               const QList<SImageModelData*>& slides, const QStringList& files)
+{
+    const int width = size.width();
+    const int height = size.height();
+    // Ours.
+    LTPreViewVideo renderer;
+    QEventLoop loop;
+    QObject::connect(&renderer, &LTPreViewVideo::endVideoprocess, &loop, &QEventLoop::quit);
+    renderer.setOutput(dir.path(), QString("ours %1").arg(width), "XVID", ".mp4", kFps, size);
+    QElapsedTimer ours;
+    ours.start();
+    renderer.startVideo(opener, ending, slides, true);
+    loop.exec();
+    renderer.wait();
+    const double ourTime = seconds(ours);
+    const int frames = renderer.framesRendered();
+
+    // ffmpeg: the opener, each photo held and cross-faded into the next with
+    // its title drawn, the ending, the music looped to the length.
+    const double fade = 31 / kFps;
+    const double hold = 62 / kFps; // title clip and hold
+    QStringList args = {"-nostdin", "-y", "-v", "error", "-i", opener->videoPath};
+    for (const QString& file : files)
+        args << "-loop" << "1" << "-framerate" << "25" << "-t" << QString::number(fade + hold + fade, 'f', 3) << "-i"
+             << file;
+    args << "-i" << ending->videoPath << "-stream_loop" << "-1" << "-i" << CGlobalValue::tmpAudioPath();
+    const QString font = CFontResolver::fileForFamily("Liberation Sans", true, false);
+    const QString scale = QString("scale=%1:%2:force_original_aspect_ratio=decrease,pad=%1:%2:(ow-iw)/2:(oh-ih)/2,"
+                                  "setsar=1,fps=25,format=yuv420p")
+                              .arg(width)
+                              .arg(height);
+    QString graph = "[0:v]" + scale + "[s0];";
+    for (int k = 1; k <= kPhotos; ++k)
+        graph += QString("[%1:v]%2,drawtext=fontfile='%3':text='Photo %1':x=(w-tw)/2:y=h*0.78:fontsize=%4:"
+                         "fontcolor=white:borderw=2[s%1];")
+                     .arg(k)
+                     .arg(scale, font)
+                     .arg(height * 64 / 720);
+    graph += QString("[%1:v]%2[s%1];").arg(kPhotos + 1).arg(scale);
+    // The opener and ending clips together: what our show has besides the
+    // photos' 93 frames each; taken as two halves.
+    const double clipLength = (frames - kPhotos * 93) / kFps / 2;
+    double length = clipLength;
+    QString last = "s0";
+    for (int k = 1; k <= kPhotos + 1; ++k) {
+        const QString out = QString("x%1").arg(k);
+        graph += QString("[%1][s%2]xfade=transition=fade:duration=%3:offset=%4[%5];")
+                     .arg(last)
+                     .arg(k)
+                     .arg(fade, 0, 'f', 3)
+                     .arg(length - fade, 0, 'f', 3)
+                     .arg(out);
+        length += (k <= kPhotos ? fade + hold + fade : clipLength) - fade;
+        last = out;
+    }
+    graph.chop(1);
+    args << "-filter_complex" << graph << "-map" << "[" + last + "]" << "-map" << QString("%1:a").arg(kPhotos + 2)
+         << "-c:v" << "mpeg4" << "-b:v" << QString::number(width * height * 25 / 6) << "-g" << "12" << "-bf" << "0"
+         << "-c:a" << "copy" << "-t" << QString::number(length, 'f', 3) << dir.filePath(QString("ffmpeg %1.mp4").arg(width));
+    QElapsedTimer theirs;
+    theirs.start();
+    const FfmpegResult result = runFfmpeg(args, true, 20 * 60 * 1000);
+    const double ffmpegTime = seconds(theirs);
+    if (!result.ok) {
+        std::printf("ffmpeg failed: %s\n", result.output.constData());
+        return -1.0;
+    }
+
+    std::printf("photos: %d at %dx%d, %d frames (%.1f s of video)\n", kPhotos, width, height, frames, frames / kFps);
+    std::printf("ours (transitions, template titles, writer, music mux): %.2f s\n", ourTime);
+    std::printf("ffmpeg (xfade, drawtext, mpeg4, music): %.2f s for %.1f s of video\n", ffmpegTime, length);
+    return ourTime / ffmpegTime;
+}
 
 } // namespace
 
@@ -95,73 +172,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Ours.
-    LTPreViewVideo renderer;
-    QEventLoop loop;
-    QObject::connect(&renderer, &LTPreViewVideo::endVideoprocess, &loop, &QEventLoop::quit);
-    renderer.setOutput(dir.path(), "ours", "XVID", ".mp4", kFps, QSize(kWidth, kHeight));
-    QElapsedTimer ours;
-    ours.start();
-    renderer.startVideo(opener.get(), ending.get(), slides, true);
-    loop.exec();
-    renderer.wait();
-    const double ourTime = seconds(ours);
-    const int frames = renderer.framesRendered();
-
-    // ffmpeg: the opener, each photo held and cross-faded into the next with
-    // its title drawn, the ending, the music looped to the length.
-    const double fade = 31 / kFps;
-    const double hold = 62 / kFps; // title clip and hold
-    QStringList args = {"-nostdin", "-y", "-v", "error", "-i", opener->videoPath};
-    for (const QString& file : files)
-        args << "-loop" << "1" << "-framerate" << "25" << "-t" << QString::number(fade + hold + fade, 'f', 3) << "-i"
-             << file;
-    args << "-i" << ending->videoPath << "-stream_loop" << "-1" << "-i" << CGlobalValue::tmpAudioPath();
-    const QString font = CFontResolver::fileForFamily("Liberation Sans", true, false);
-    const QString scale = QString("scale=%1:%2:force_original_aspect_ratio=decrease,pad=%1:%2:(ow-iw)/2:(oh-ih)/2,"
-                                  "setsar=1,fps=25,format=yuv420p")
-                              .arg(kWidth)
-                              .arg(kHeight);
-    QString graph = "[0:v]" + scale + "[s0];";
-    for (int k = 1; k <= kPhotos; ++k)
-        graph += QString("[%1:v]%2,drawtext=fontfile='%3':text='Photo %1':x=(w-tw)/2:y=h*0.78:fontsize=64:"
-                         "fontcolor=white:borderw=2[s%1];")
-                     .arg(k)
-                     .arg(scale, font);
-    graph += QString("[%1:v]%2[s%1];").arg(kPhotos + 1).arg(scale);
-    // The opener and ending clips together: what our show has besides the
-    // photos' 93 frames each; taken as two halves.
-    const double clipLength = (frames - kPhotos * 93) / kFps / 2;
-    double length = clipLength;
-    QString last = "s0";
-    for (int k = 1; k <= kPhotos + 1; ++k) {
-        const QString out = QString("x%1").arg(k);
-        graph += QString("[%1][s%2]xfade=transition=fade:duration=%3:offset=%4[%5];")
-                     .arg(last)
-                     .arg(k)
-                     .arg(fade, 0, 'f', 3)
-                     .arg(length - fade, 0, 'f', 3)
-                     .arg(out);
-        length += (k <= kPhotos ? fade + hold + fade : clipLength) - fade;
-        last = out;
+    const QSize sizes[] = {QSize(1280, 720), QSize(1920, 1080)};
+    QStringList ratios;
+    for (const QSize& size : sizes) {
+        const double ratio = compare(size, dir, opener.get(), ending.get(), slides, files);
+        if (ratio < 0) {
+            std::printf("slideshow: ffmpeg reference failed\n");
+            return 1;
+        }
+        ratios << QString("%1 x ffmpeg at %2x%3").arg(ratio, 0, 'f', 2).arg(size.width()).arg(size.height());
     }
-    graph.chop(1);
-    args << "-filter_complex" << graph << "-map" << "[" + last + "]" << "-map" << QString("%1:a").arg(kPhotos + 2)
-         << "-c:v" << "mpeg4" << "-b:v" << QString::number(kWidth * kHeight * 25 / 6) << "-g" << "12" << "-bf" << "0"
-         << "-c:a" << "copy" << "-t" << QString::number(length, 'f', 3) << dir.filePath("ffmpeg.mp4");
-    QElapsedTimer theirs;
-    theirs.start();
-    const FfmpegResult result = runFfmpeg(args, true, 20 * 60 * 1000);
-    const double ffmpegTime = seconds(theirs);
-    if (!result.ok) {
-        std::printf("ffmpeg failed: %s\n", result.output.constData());
-        std::printf("slideshow: ffmpeg reference failed\n");
-        return 1;
-    }
-
-    std::printf("photos: %d at %dx%d, %d frames (%.1f s of video)\n", kPhotos, kWidth, kHeight, frames, frames / kFps);
-    std::printf("ours (transitions, template titles, writer, music mux): %.2f s\n", ourTime);
-    std::printf("ffmpeg (xfade, drawtext, mpeg4, music): %.2f s for %.1f s of video\n", ffmpegTime, length);
-    std::printf("slideshow: %.2f x ffmpeg\n", ourTime / ffmpegTime);
+    std::printf("slideshow: %s\n", qPrintable(ratios.join(", ")));
     return 0;
 }

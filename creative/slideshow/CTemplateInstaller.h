@@ -3,7 +3,9 @@
 #include <QString>
 
 // Puts the slideshow templates that come with the program into the user's
-// configuration folder: at first start, and whenever a template is missing.
+// configuration folder: at first start, whenever a template or one of its
+// files is missing (a copy cut short is completed at the next start), and
+// when the program brings a new version of them.
 class CTemplateInstaller
 {
 public:
@@ -13,8 +15,11 @@ public:
     // holds templates.
     static QString sourceFolder();
 
-    // Copies every template folder ("Title/n", "StartEnd/n") and font file
-    // that resDir lacks from source; templates already there are kept as the
-    // user has them. Returns the number of items copied.
+    // Copies into resDir every file of the template folders ("Title/n",
+    // "StartEnd/n") and fonts of source that resDir lacks; files already there
+    // are kept as the user has them, unless source's ".version" differs from
+    // the one installed, which replaces them all. Each file is copied under a
+    // hidden name and renamed into place, so a file that is there is whole.
+    // Returns the number of template folders and font files copied into.
     static int installMissing(const QString& source, const QString& resDir);
 };

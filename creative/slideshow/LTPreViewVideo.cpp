@@ -10,6 +10,7 @@
 #include "slideshow/CFontResolver.h"
 #include "records/SPageStyle.h"
 #include "slideshow/SlideshowLog.h"
+#include "slideshow/VideoOutputFiles.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -20,19 +21,20 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kTickMs = 20;         // the preview's frame clock: 50 frames a second
 constexpr int kShownEveryMs = 40;   // how often an export shows its progress frame
-constexpr int kDesignWidth = 1920;  // template coordinates are in this space
+constexpr int kDesignWidth = 1920;  // template coordinates are in this 16:9 space
+constexpr int kDesignHeight = 1080;
 constexpr int kMuxTimeoutMs = 10 * 60 * 1000;
 constexpr double kShortestMusic = 1.0; // seconds
 
@@ -71,7 +73,7 @@ QImage toImage(const cv::Mat& bgr)
 } // namespace
 
 LTPreViewVideo::LTPreViewVideo(QObject* parent)
-    : QThread(parent), m_size(videoWidth(), videoHeight())
+    : QThread(parent)
 {
     qRegisterMetaType<VideoInfo>();
     m_timer = new QTimer(this);
@@ -79,8 +81,12 @@ LTPreViewVideo::LTPreViewVideo(QObject* parent)
     // The clock stops itself at its first tick after a run (TimerTimeOut): a
     // queued finished() of one run would stop the clock of the next.
     connect(m_timer, &QTimer::timeout, this, &LTPreViewVideo::TimerTimeOut);
-    m_outputPath = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + "/brevanta.mp4";
-    m_fourcc = QStringLiteral("XVID");
+    // A run asked for while a preview was ending starts once it has.
+    connect(this, &QThread::finished, this, &LTPreViewVideo::startPending, Qt::QueuedConnection);
+    m_next.folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    m_next.name = QStringLiteral("brevanta");
+    m_next.suffix = QStringLiteral(".mp4");
+    m_next.size = QSize(videoWidth(), videoHeight());
 }
 
 LTPreViewVideo::~LTPreViewVideo()
@@ -91,11 +97,6 @@ LTPreViewVideo::~LTPreViewVideo()
 
 void LTPreViewVideo::setOutput(QString dir, QString name, QString fourcc, QString suffix, double fps, QSize size)
 {
-    // A run still going reads these: it is stopped first (within one frame).
-    if (isRunning()) {
-        quit();
-        wait();
-    }
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     dir = stripFileScheme(dir);
@@ -107,21 +108,25 @@ void LTPreViewVideo::setOutput(QString dir, QString name, QString fourcc, QStrin
         fourcc = QStringLiteral("XVID");
     if (suffix.isEmpty())
         suffix = QStringLiteral(".mp4");
+    suffix.replace(QLatin1Char('/'), QLatin1Char('_'));
     if (!QDir(dir).exists()) {
         qCDebug(lcSlideshow) << "not exists, ready create: " << dir;
         if (!QDir().mkpath(dir))
             qCWarning(lcSlideshow) << "---create faild !" << dir;
     }
-    m_outputPath = dir + "/" + name + suffix;
-    m_fourcc = fourcc;
-    m_fps = fps > 0.0 && fps <= 240.0 ? fps : 25.0;
     if (size.width() < 2 || size.height() < 2)
         size = QSize(videoWidth(), videoHeight());
-    m_size = QSize(size.width() & ~1, size.height() & ~1);
-    qCDebug(lcSlideshow) << "m_code" << m_fourcc << m_fps << m_size;
+    // A run going keeps its own copy: only the next one reads these.
+    m_next.folder = dir;
+    m_next.name = name;
+    m_next.suffix = suffix;
+    m_next.fourcc = fourcc;
+    m_next.fps = fps > 0.0 && fps <= 240.0 ? fps : kTimelineFps;
+    m_next.size = QSize(size.width() & ~1, size.height() & ~1);
+    qCDebug(lcSlideshow) << "m_code" << m_next.fourcc << m_next.fps << m_next.size;
 }
 
-std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page) const
+std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page, float scale) const
 {
     if (!page)
         return std::nullopt;
@@ -130,16 +135,16 @@ std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page) co
     info.folderPath = QFile::encodeName(page->folderPath).toStdString();
     info.videoPath = QFile::encodeName(page->videoPath).toStdString();
     info.maskPath = QFile::encodeName(page->maskPath).toStdString();
-    info.maskWidth = int(page->maskWidth * m_scale);
-    info.maskHeight = int(page->maskHeight * m_scale);
-    info.maskX = int(page->maskX * m_scale);
-    info.maskY = int(page->maskY * m_scale);
+    info.maskWidth = int(page->maskWidth * scale);
+    info.maskHeight = int(page->maskHeight * scale);
+    info.maskX = int(page->maskX * scale);
+    info.maskY = int(page->maskY * scale);
     info.onlyVideo = page->onlyVideo;
     info.isErode = page->isErode;
     for (const SPageText* line : page->texts) {
         TextInfo text;
         text.fontPath = QFile::encodeName(fontFileFor(*line)).toStdString();
-        text.fontSize = int(line->fontSize * m_scale);
+        text.fontSize = int(line->fontSize * scale);
         const QColor colour(line->color);
         if (colour.isValid()) {
             text.red = colour.red();
@@ -147,8 +152,8 @@ std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page) co
             text.blue = colour.blue();
         }
         text.text = line->text.toStdString();
-        text.x = int(line->x * m_scale);
-        text.y = int(line->y * m_scale);
+        text.x = int(line->x * scale);
+        text.y = int(line->y * scale);
         text.index = line->index;
         text.animationType = line->motionStyle;
         text.startTime = line->frame2Start;
@@ -158,26 +163,34 @@ std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page) co
     return info;
 }
 
-void LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SImageModelData*> slides,
+bool LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SImageModelData*> slides,
                                 bool exportMode)
 {
-    if (isRunning()) {
-        quit();
-        wait();
+    if (m_exporting) {
+        // An export ends by its own end or the user's stop, never by another window.
+        const QString message = exportMode
+            ? tr("A video is being exported. The next export can start when it has finished.")
+            : tr("A video is being exported. The preview can be played when the export has finished.");
+        qCInfo(lcSlideshow) << "refused:" << message;
+        emit refused(message);
+        return false;
     }
     qCDebug(lcSlideshow) << "-----------xx:" << exportMode << slides.size();
-    m_exportMode = exportMode;
-    m_quit = false;
-    m_playing = true;
-    // Template coordinates are in the 1920-wide design space, whatever the
-    // canvas shows: the frame size alone decides the scale.
-    m_scale = float(m_size.width()) / kDesignWidth;
-    m_opener = toMergeInfo(opener);
-    m_ending = toMergeInfo(ending);
-    m_slides.clear();
+    SRun run;
+    run.exportMode = exportMode;
+    run.output = m_next;
+    // The 16:9 design fitted into the frame and centred; template coordinates
+    // are in its 1920-wide space, so the canvas width alone decides the scale.
+    const QSize frame = run.output.size;
+    const double fit = std::min(double(frame.width()) / kDesignWidth, double(frame.height()) / kDesignHeight);
+    run.canvas = QSize(std::clamp(int(std::lround(kDesignWidth * fit)), 2, frame.width()),
+                       std::clamp(int(std::lround(kDesignHeight * fit)), 2, frame.height()));
+    run.offset = QPoint((frame.width() - run.canvas.width()) / 2, (frame.height() - run.canvas.height()) / 2);
+    const float scale = float(run.canvas.width()) / kDesignWidth;
+    run.opener = toMergeInfo(opener, scale);
+    run.ending = toMergeInfo(ending, scale);
     QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
-    for (int i = 0; i < slides.size(); ++i) {
-        const SImageModelData* item = slides[i];
+    for (const SImageModelData* item : slides) {
         if (!item)
             continue;
         SSlide slide;
@@ -186,14 +199,34 @@ void LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SI
             slide.picture = item->info->basic->path;
         slide.kind = item->animalIndex;
         if (slide.kind == -1)
-            slide.kind = m_slides.isEmpty() ? 0 : int(random.bounded(50));
-        slide.title = toMergeInfo(item->title.get());
-        m_slides.append(slide);
+            slide.kind = run.slides.isEmpty() ? 0 : int(random.bounded(50));
+        slide.title = toMergeInfo(item->title.get(), scale);
+        run.slides.append(slide);
     }
+    if (exportMode && !m_exporting.exchange(true))
+        emit exportingChanged();
+    if (isRunning()) {
+        // A preview: it ends at its next frame, and this run follows it.
+        m_pending = std::move(run);
+        m_quit = true;
+        m_ticks.release();
+        return true;
+    }
+    m_pending.reset();
+    launch(std::move(run));
+    return true;
+}
+
+void LTPreViewVideo::launch(SRun run)
+{
+    m_run = std::move(run);
+    m_quit = false;
+    m_playing = true;
     m_previous.release();
     m_current.release();
     m_videoInfo = VideoInfo();
     m_framesRendered = 0;
+    m_framesWritten = 0;
     m_lastShown = -1;
     while (m_ticks.tryAcquire()) {
     }
@@ -201,10 +234,42 @@ void LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SI
     start();
 }
 
+void LTPreViewVideo::startPending()
+{
+    if (!m_pending || isRunning())
+        return;
+    SRun run = std::move(*m_pending);
+    m_pending.reset();
+    launch(std::move(run));
+}
+
+void LTPreViewVideo::dropPending()
+{
+    if (!m_pending)
+        return;
+    // Only a preview is ever followed by a pending run, so a pending export
+    // was the only one.
+    const bool wasExport = m_pending->exportMode;
+    m_pending.reset();
+    if (wasExport && m_exporting.exchange(false))
+        emit exportingChanged();
+}
+
 void LTPreViewVideo::quit()
 {
+    dropPending();
     m_quit = true;
     m_ticks.release(); // wakes a run that waits for its frame slot
+}
+
+void LTPreViewVideo::stopPreview()
+{
+    if (m_pending && !m_pending->exportMode)
+        m_pending.reset();
+    if (isRunning() && !m_run.exportMode) {
+        m_quit = true;
+        m_ticks.release();
+    }
 }
 
 void LTPreViewVideo::TimerTimeOut()
@@ -220,7 +285,7 @@ void LTPreViewVideo::TimerTimeOut()
 
 bool LTPreViewVideo::waitForFrameSlot()
 {
-    if (m_exportMode)
+    if (m_run.exportMode)
         return !m_quit;
     while (!m_quit) {
         if (m_ticks.tryAcquire(1, 100))
@@ -231,7 +296,7 @@ bool LTPreViewVideo::waitForFrameSlot()
 
 cv::Mat LTPreViewVideo::conformed(const cv::Mat& frame) const
 {
-    const cv::Size size(m_size.width(), m_size.height());
+    const cv::Size size(m_run.canvas.width(), m_run.canvas.height());
     if (frame.empty() || frame.type() != CV_8UC3)
         return m_previous.empty() ? cv::Mat(size, CV_8UC3, cv::Scalar::all(0)) : m_previous.clone();
     if (frame.size() == size)
@@ -241,18 +306,46 @@ cv::Mat LTPreViewVideo::conformed(const cv::Mat& frame) const
     return out;
 }
 
+// The canvas in the output frame, centred on black.
+cv::Mat LTPreViewVideo::framed(const cv::Mat& canvas) const
+{
+    const QSize size = m_run.output.size;
+    if (canvas.cols == size.width() && canvas.rows == size.height())
+        return canvas;
+    cv::Mat out(size.height(), size.width(), CV_8UC3, cv::Scalar::all(0));
+    const cv::Rect place(m_run.offset.x(), m_run.offset.y(), canvas.cols, canvas.rows);
+    canvas.copyTo(out(place & cv::Rect(0, 0, out.cols, out.rows)));
+    return out;
+}
+
+// Output frame i shows the timeline frame of its moment, floor(i * 25 / fps):
+// the timeline frame just made is written as often as output frames fall
+// within it (none, once or more).
+void LTPreViewVideo::writeFrame(cv::Mat& frame)
+{
+    if (!m_writer || m_writeFailed)
+        return;
+    const double due = m_framesRendered * m_run.output.fps / kTimelineFps;
+    const int last = int(std::ceil(due - 1e-6));
+    while (m_framesWritten < last) {
+        if (!m_writer->AddMat(frame)) {
+            m_writeFailed = true;
+            m_quit = true;
+            return;
+        }
+        ++m_framesWritten;
+    }
+}
+
 void LTPreViewVideo::showFrame(const cv::Mat& frame, float progress, double clipFrames, double index)
 {
-    cv::Mat copy = frame.clone();
-    if (m_writer && !m_writeFailed && !m_writer->AddMat(copy)) {
-        m_writeFailed = true;
-        m_quit = true;
-    }
+    cv::Mat out = framed(conformed(frame));
     ++m_framesRendered;
+    writeFrame(out);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!m_exportMode || m_lastShown < 0 || now - m_lastShown >= kShownEveryMs) {
+    if (!m_run.exportMode || m_lastShown < 0 || now - m_lastShown >= kShownEveryMs) {
         m_lastShown = now;
-        emit curImg(toImage(copy), progress);
+        emit curImg(toImage(out), progress);
     }
     m_videoInfo.frameCount = clipFrames;
     m_videoInfo.frameIndex = index;
@@ -263,11 +356,11 @@ void LTPreViewVideo::renderClip(const SMergeInfo& clip, float progress)
 {
     // A clip that does not open is left out: the composer would otherwise
     // keep playing the clip it had before.
-    if (!m_composer.setVideoInfo(clip.videoPath, "", QPoint(0, 0), m_size)) {
+    if (!m_composer.setVideoInfo(clip.videoPath, "", QPoint(0, 0), m_run.canvas)) {
         qCWarning(lcSlideshow) << "clip left out:" << QString::fromStdString(clip.videoPath);
         return;
     }
-    m_composer.setBGSize(m_size);
+    m_composer.setBGSize(m_run.canvas);
     m_composer.setTitleInfo(clip.titles);
     const int frames = m_composer.GetVideoFrams();
     for (int j = 0; j < frames && waitForFrameSlot(); ++j) {
@@ -282,15 +375,15 @@ void LTPreViewVideo::renderSlide(const SSlide& slide, int number, int count)
     TransitionInfo info;
     info.to = picture;
     info.from = m_previous.empty() ? picture : m_previous;
-    info.width = m_size.width();
-    info.height = m_size.height();
+    info.width = m_run.canvas.width();
+    info.height = m_run.canvas.height();
     info.frameCount = kClipFrames;
     info.type = slide.kind;
     float progress = 0.0f;
     for (int frame = 1; frame <= kClipFrames && waitForFrameSlot(); ++frame) {
         TransitionInfo step = info;
         step.frame = float(frame);
-        m_current = m_transition.GetMat(step);
+        m_current = conformed(m_transition.GetMat(step));
         progress = (float(number - 1) + float(frame) / kClipFrames) / float(count);
         showFrame(m_current, progress, kClipFrames, frame);
         if (frame == kClipFrames)
@@ -298,79 +391,104 @@ void LTPreViewVideo::renderSlide(const SSlide& slide, int number, int count)
     }
     if (!slide.title || m_quit)
         return;
+    // A box that reaches past the frame is clipped to it by the composer.
     const SMergeInfo& title = *slide.title;
-    const bool fits = title.maskX + title.maskWidth <= m_size.width()
-                      && title.maskY + title.maskHeight <= m_size.height();
-    if (fits && m_composer.setVideoInfo(title.videoPath, title.maskPath, QPoint(title.maskX, title.maskY),
-                                        QSize(title.maskWidth, title.maskHeight))) {
-        m_composer.setBGSize(m_size);
+    if (m_composer.setVideoInfo(title.videoPath, title.maskPath, QPoint(title.maskX, title.maskY),
+                                QSize(title.maskWidth, title.maskHeight))) {
+        m_composer.setBGSize(m_run.canvas);
         m_composer.setTitleInfo(title.titles);
         for (int k = 0; k < kClipFrames && waitForFrameSlot(); ++k) {
             m_current = conformed(m_composer.Get(m_previous.clone(), float(k), float(kClipFrames - 1), 0, false));
             showFrame(m_current, progress, kClipFrames, k);
         }
+    } else {
+        qCWarning(lcSlideshow) << "title clip left out:" << QString::fromStdString(title.videoPath);
     }
     m_previous = m_current;
     for (int l = 0; l < kClipFrames && waitForFrameSlot(); ++l)
         showFrame(m_previous, progress, kClipFrames, l);
 }
 
+void LTPreViewVideo::renderShow()
+{
+    if (m_run.opener && !m_quit)
+        renderClip(*m_run.opener, 0.0f);
+    for (int i = 0; i < m_run.slides.size() && !m_quit; ++i)
+        renderSlide(m_run.slides[i], i + 1, int(m_run.slides.size()));
+    if (m_run.ending && !m_quit)
+        renderClip(*m_run.ending, m_run.slides.isEmpty() ? 0.0f : 1.0f);
+}
+
 void LTPreViewVideo::run()
 {
     emit beginVideoprocess();
     m_writeFailed = false;
-    if (m_exportMode && !m_opener && !m_ending && m_slides.isEmpty()) {
-        // An empty video helps no one.
-        m_playing = false;
-        emit exportFailed(tr("The slideshow has no photos and no opener or ending to export."));
-        emit endVideoprocess();
-        return;
-    }
-    if (m_exportMode) {
-        qCDebug(lcSlideshow) << "merge video" << m_outputPath;
-        m_writer = std::make_unique<Clipmora>();
-        if (!m_writer->Init(QFile::encodeName(m_outputPath).toStdString(), m_fourcc.toStdString(), m_fps,
-                            m_size)) {
-            const QString why = QString::fromStdString(m_writer->lastError());
-            m_writer.reset();
-            m_playing = false;
-            qCWarning(lcSlideshow) << "the video cannot be written:" << why;
-            emit exportFailed(tr("The video cannot be written: %1").arg(why));
-            emit endVideoprocess();
-            return;
-        }
-    } else {
+    m_savedPath.clear();
+    if (!m_run.exportMode) {
         qCDebug(lcSlideshow) << "preview";
-    }
-
-    if (m_opener && !m_quit)
-        renderClip(*m_opener, 0.0f);
-    for (int i = 0; i < m_slides.size() && !m_quit; ++i)
-        renderSlide(m_slides[i], i + 1, int(m_slides.size()));
-    if (m_ending && !m_quit)
-        renderClip(*m_ending, m_slides.isEmpty() ? 0.0f : 1.0f);
-
-    const bool stopped = m_quit;
-    if (m_writer) {
-        const bool closed = m_writer->Close();
-        const QString why = QString::fromStdString(m_writer->lastError());
-        m_writer.reset();
-        if (m_writeFailed || !closed) {
-            m_playing = false;
-            std::remove(QFile::encodeName(m_outputPath).constData());
-            emit exportFailed(tr("The video cannot be written: %1").arg(why));
-            emit endVideoprocess();
-            return;
-        }
-    }
-    m_playing = false;
-    if (!m_exportMode)
+        renderShow();
+        m_playing = false;
         return;
-    if (stopped)
-        skipMusic(tr("the export was stopped"));
-    else
-        addMusic();
+    }
+    exportShow();
+    m_playing = false;
+    if (m_exporting.exchange(false))
+        emit exportingChanged();
     emit endVideoprocess();
+}
+
+// Writes the show into a hidden file of its own in the target folder, adds
+// the music, and only then gives it its name; on every other way out that
+// file goes, and nothing else in the folder is touched.
+void LTPreViewVideo::exportShow()
+{
+    if (!m_run.opener && !m_run.ending && m_run.slides.isEmpty()) {
+        // An empty video helps no one.
+        emit exportFailed(tr("The slideshow has no photos and no opener or ending to export."));
+        return;
+    }
+    const SOutput& out = m_run.output;
+    qCDebug(lcSlideshow) << "merge video" << out.folder << out.name + out.suffix;
+    QString why;
+    const QString work = reserveHiddenFile(out.folder, out.name, out.suffix, &why);
+    if (work.isEmpty()) {
+        qCWarning(lcSlideshow) << "the video cannot be written into" << out.folder << why;
+        emit exportFailed(tr("The video cannot be written into %1: %2").arg(out.folder, why));
+        return;
+    }
+    m_writer = std::make_unique<Clipmora>();
+    if (!m_writer->Init(QFile::encodeName(work).toStdString(), out.fourcc.toStdString(), out.fps, out.size)) {
+        why = QString::fromStdString(m_writer->lastError()).replace(work, out.folder + "/" + out.name + out.suffix);
+        m_writer.reset();
+        QFile::remove(work);
+        qCWarning(lcSlideshow) << "the video cannot be written:" << why;
+        emit exportFailed(tr("The video cannot be written: %1").arg(why));
+        return;
+    }
+    renderShow();
+    const bool closed = m_writer->Close();
+    why = QString::fromStdString(m_writer->lastError());
+    m_writer.reset();
+    if (m_writeFailed || !closed) {
+        QFile::remove(work);
+        emit exportFailed(tr("The video cannot be written: %1").arg(why));
+        return;
+    }
+    const QString finished = m_quit ? work : addMusic(work);
+    if (m_quit) {
+        QFile::remove(finished);
+        qCInfo(lcSlideshow) << "export stopped; its file removed";
+        emit exportFailed(tr("The export was stopped; no video was saved."));
+        return;
+    }
+    m_savedPath = moveToFreeName(finished, out.folder, out.name + out.suffix, &why);
+    if (m_savedPath.isEmpty()) {
+        QFile::remove(finished);
+        emit exportFailed(tr("The finished video cannot be named in %1: %2").arg(out.folder, why));
+        return;
+    }
+    qCInfo(lcSlideshow) << "video saved:" << m_savedPath;
+    emit exportSaved(m_savedPath);
 }
 
 void LTPreViewVideo::skipMusic(const QString& reason)
@@ -380,52 +498,46 @@ void LTPreViewVideo::skipMusic(const QString& reason)
 }
 
 // Fits the trimmed music to the video's length (looped when shorter, cut
-// when longer) and muxes it in. The mux goes into a fresh name beside the
-// video and replaces it only when ffmpeg reports success, so a killed or
-// failed run leaves the silent video as it was.
-void LTPreViewVideo::addMusic()
+// when longer) and muxes it into a second hidden file. Returns the file that
+// holds the video afterwards: that one when the mux succeeded (the silent
+// one is gone), else the silent video.
+QString LTPreViewVideo::addMusic(const QString& video)
 {
     const QString music = CGlobalValue::tmpAudioPath();
-    qCDebug(lcSlideshow) << "--------视频:" << m_outputPath;
+    qCDebug(lcSlideshow) << "--------视频:" << video;
     if (!QFileInfo(music).isFile()) {
         qCDebug(lcSlideshow) << "no out file:" << music; // no music chosen: a silent video
-        return;
-    }
-    if (!QFileInfo(m_outputPath).isFile()) {
-        qCWarning(lcSlideshow) << "no video file:" << m_outputPath;
-        return;
+        return video;
     }
     const double musicSeconds = durationOf(music);
     if (musicSeconds < kShortestMusic) {
         skipMusic(musicSeconds < 0 ? tr("the length of the music cannot be read")
                                    : tr("the music is shorter than one second"));
-        return;
+        return video;
     }
-    const double videoSeconds = m_framesRendered / m_fps;
-    const QFileInfo video(m_outputPath);
-    QTemporaryFile merged(video.absolutePath() + "/." + video.completeBaseName() + "_merge_XXXXXX."
-                          + video.suffix());
-    if (!merged.open()) {
-        skipMusic(tr("no room beside the video for the merge"));
-        return;
+    const SOutput& out = m_run.output;
+    const double videoSeconds = m_framesWritten / out.fps;
+    QString why;
+    const QString merged = reserveHiddenFile(out.folder, out.name, out.suffix, &why);
+    if (merged.isEmpty()) {
+        skipMusic(tr("no room beside the video for the merge: %1").arg(why));
+        return video;
     }
-    merged.close();
-    qCDebug(lcSlideshow) << "--merge:" << merged.fileName();
+    qCDebug(lcSlideshow) << "--merge:" << merged;
     const FfmpegResult result = runFfmpeg(
-        {"-y", "-nostdin", "-v", "error", "-i", ffmpegFile(m_outputPath), "-stream_loop", "-1", "-i",
-         ffmpegFile(music), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy", "-t",
-         QString::number(videoSeconds, 'f', 3), ffmpegFile(merged.fileName())},
-        true, kMuxTimeoutMs);
+        {"-y", "-nostdin", "-v", "error", "-i", ffmpegFile(video), "-stream_loop", "-1", "-i", ffmpegFile(music),
+         "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy", "-t",
+         QString::number(videoSeconds, 'f', 3), ffmpegFile(merged)},
+        true, kMuxTimeoutMs, &m_quit);
     if (!result.ok) {
+        QFile::remove(merged);
+        if (result.stopped)
+            return video;
         qCWarning(lcSlideshow) << "merge failed:" << result.exitCode << result.output;
         skipMusic(result.timedOut ? tr("merging the music took too long") : tr("ffmpeg could not merge the music"));
-        return;
+        return video;
     }
-    if (std::rename(QFile::encodeName(merged.fileName()).constData(), QFile::encodeName(m_outputPath).constData())
-        != 0) {
-        skipMusic(tr("the merged video cannot replace the silent one"));
-        return;
-    }
-    merged.setAutoRemove(false);
+    QFile::remove(video);
     qCDebug(lcSlideshow) << "---------------end";
+    return merged;
 }

@@ -27,11 +27,22 @@ struct SPageStyle;
 // clip. Every frame goes to QML; in export mode it is also written to the
 // video file, and the trimmed music is muxed in after the last frame.
 //
+// The show's timeline runs at 25 frames a second in the 16:9 design; an
+// export at another rate writes, at each of its frames, the timeline frame of
+// that moment, and a frame size of another shape shows the design fitted and
+// centred on black.
+//
+// An export is written under a hidden name in the target folder and takes its
+// visible name (numbered when taken) only once it is finished. While it runs,
+// nothing but its own stop ends it: a preview is refused, new output settings
+// wait for the next run, and the GUI thread never waits for it.
+//
 // startVideo copies what the run needs (paths, kinds, titles) on the GUI
 // thread, so the hub may change its pages and photos while a run lasts.
 class LTPreViewVideo : public QThread
 {
     Q_OBJECT
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 
 public:
     explicit LTPreViewVideo(QObject* parent = nullptr);
@@ -41,22 +52,36 @@ public:
     // the user's videos folder, an empty name "brevanta", an empty code
     // "XVID", an empty suffix ".mp4"; a rate or size that is not usable
     // becomes 25 frames a second or 1280x720 (odd sides lose one pixel). A
-    // run still going is stopped first.
+    // run already going keeps the settings it started with.
     void setOutput(QString dir, QString name, QString fourcc, QString suffix, double fps, QSize size);
-    // Starts one run; a run still going is stopped first.
-    void startVideo(SPageStyle* opener, SPageStyle* ending, QList<SImageModelData*> slides, bool exportMode);
-    // Asks the run to stop; it ends within one frame. Never blocks.
+    // Starts one run. A preview still going is stopped first and the new run
+    // starts when it has ended; while an export runs, the request is refused
+    // (false, and refused() says why). Never blocks.
+    bool startVideo(SPageStyle* opener, SPageStyle* ending, QList<SImageModelData*> slides, bool exportMode);
+    // Asks the run to stop, an export too; it ends within one frame (a mux
+    // within 100 ms). Never blocks.
     Q_INVOKABLE void quit();
+    // Stops a preview; an export goes on.
+    Q_INVOKABLE void stopPreview();
 
-    QString outputPath() const { return m_outputPath; }
-    QString fourcc() const { return m_fourcc; }
-    double fps() const { return m_fps; }
-    QSize frameSize() const { return m_size; }
-    // Frames of the last run; read after finished.
+    // An export has been started and has not yet ended.
+    bool exporting() const { return m_exporting; }
+    // The file the next export is asked to write (it may end up numbered).
+    QString outputPath() const { return m_next.folder + "/" + m_next.name + m_next.suffix; }
+    QString fourcc() const { return m_next.fourcc; }
+    double fps() const { return m_next.fps; }
+    QSize frameSize() const { return m_next.size; }
+    // Frames of the last run's timeline, and those written to its file; read
+    // after finished.
     int framesRendered() const { return m_framesRendered; }
+    int framesWritten() const { return m_framesWritten; }
+    // Where the last export was saved; "" when it was not.
+    QString savedPath() const { return m_savedPath; }
 
     // Frames a title clip, its hold and a transition take.
     static constexpr int kClipFrames = 31;
+    // The rate of the show's timeline.
+    static constexpr double kTimelineFps = 25.0;
 
 signals:
     // In export mode frames go to QML at most every 40 ms; all are written.
@@ -68,29 +93,61 @@ signals:
     void exportFailed(QString message);
     // The video was written, without its music; reason says why.
     void musicSkipped(QString reason);
+    // The export was saved as path.
+    void exportSaved(QString path);
+    // A run was not started; message says why.
+    void refused(QString message);
+    void exportingChanged();
 
 protected:
     void run() override;
 
 private slots:
     void TimerTimeOut();
+    void startPending();
 
 private:
+    struct SOutput
+    {
+        QString folder;
+        QString name;
+        QString suffix; // with its dot
+        QString fourcc = QStringLiteral("XVID");
+        double fps = kTimelineFps;
+        QSize size;
+    };
     struct SSlide
     {
         QString picture;
         int kind = 0;
         std::optional<SMergeInfo> title;
     };
+    // Everything one run reads, fixed when it is asked for.
+    struct SRun
+    {
+        bool exportMode = false;
+        SOutput output;
+        QSize canvas;  // the 16:9 design at the output's scale
+        QPoint offset; // where the canvas lies in the output frame
+        std::optional<SMergeInfo> opener;
+        std::optional<SMergeInfo> ending;
+        QList<SSlide> slides;
+    };
 
-    std::optional<SMergeInfo> toMergeInfo(const SPageStyle* page) const;
+    std::optional<SMergeInfo> toMergeInfo(const SPageStyle* page, float scale) const;
+    void launch(SRun run);
+    void renderShow();
     void renderClip(const SMergeInfo& clip, float progress);
     void renderSlide(const SSlide& slide, int number, int count);
     bool waitForFrameSlot();
     void showFrame(const cv::Mat& frame, float progress, double clipFrames, double index);
+    void writeFrame(cv::Mat& frame);
     cv::Mat conformed(const cv::Mat& frame) const;
-    void addMusic();
+    cv::Mat framed(const cv::Mat& frame) const;
+    void exportShow();
+    QString addMusic(const QString& video);
     void skipMusic(const QString& reason);
+    void dropPending();
 
     Fadrimo m_transition;
     Torvelle m_composer;
@@ -98,21 +155,18 @@ private:
     QSemaphore m_ticks;
     std::atomic_bool m_quit{false};
     std::atomic_bool m_playing{false};
+    std::atomic_bool m_exporting{false};
     VideoInfo m_videoInfo;
     cv::Mat m_previous;
     cv::Mat m_current;
-    bool m_exportMode = false;
-    std::optional<SMergeInfo> m_opener;
-    std::optional<SMergeInfo> m_ending;
-    QList<SSlide> m_slides;
+    SOutput m_next;                // what setOutput set, for the next run
+    SRun m_run;                    // the run going; written only while none is
+    std::optional<SRun> m_pending; // asked for while a preview was still ending
     std::unique_ptr<Clipmora> m_writer;
     bool m_writeFailed = false;
-    float m_scale = 1.0f;
-    double m_fps = 25.0;
-    QSize m_size;
-    QString m_outputPath;
-    QString m_fourcc;
     int m_framesRendered = 0;
+    int m_framesWritten = 0;
+    QString m_savedPath;
     qint64 m_lastShown = -1;
 };
 

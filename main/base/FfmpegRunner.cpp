@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,7 +32,31 @@ QString ffmpegFile(const QString& path)
     return QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
 }
 
-FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs)
+namespace {
+
+// Waits for the process to end: false at the limit or when *stop turns true.
+bool waitForEnd(QProcess& process, int timeoutMs, const std::atomic_bool* stop)
+{
+    if (!stop)
+        return process.waitForFinished(timeoutMs);
+    constexpr int kPollMs = 100;
+    QElapsedTimer clock;
+    clock.start();
+    while (!*stop) {
+        const qint64 left = timeoutMs < 0 ? kPollMs : timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        if (process.waitForFinished(int(qMin<qint64>(left, kPollMs))))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs, const std::atomic_bool* stop)
 {
     FfmpegResult result;
     const QString program = ffmpegProgram();
@@ -52,11 +77,13 @@ FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs)
     }
     result.started = true;
 
-    if (!process.waitForFinished(timeoutMs)) {
-        result.timedOut = true;
+    if (!waitForEnd(process, timeoutMs, stop)) {
+        result.stopped = stop && *stop;
+        result.timedOut = !result.stopped;
         process.kill();
         process.waitForFinished(5000);
-        qWarning() << "ffmpeg: no result within" << timeoutMs << "ms, stopped";
+        if (result.timedOut)
+            qWarning() << "ffmpeg: no result within" << timeoutMs << "ms, stopped";
     } else if (process.exitStatus() == QProcess::NormalExit) {
         result.exitCode = process.exitCode();
         result.ok = result.exitCode == 0;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // What one run of the ffmpeg program gave. ok only when it started, finished
 // within the limit and exited with 0.
 struct FfmpegResult
@@ -11,6 +13,7 @@ struct FfmpegResult
     bool ok = false;
     bool started = false;
     bool timedOut = false;
+    bool stopped = false; // ended by the caller's stop flag
     int exitCode = -1;
     QByteArray output; // standard output and error merged, when asked for
 };
@@ -28,5 +31,7 @@ QString ffmpegWorkingFolder();
 QString ffmpegFile(const QString& path);
 
 // Runs ffmpeg once with args exactly as given (no shell, nothing added) and
-// waits for it, killing it at the limit.
-FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs = 30000);
+// waits for it, killing it at the limit, or within 100 ms of *stop turning
+// true when a stop flag is given.
+FfmpegResult runFfmpeg(const QStringList& args, bool wantOutput, int timeoutMs = 30000,
+                       const std::atomic_bool* stop = nullptr);

@@ -3,15 +3,15 @@ import com.olmiro.qml 1.0
 import "../component"
 
 // Plays the slideshow: each frame of the renderer goes into the painted
-// item. Closing asks the run to stop; it ends within one frame.
+// item. Closing stops the preview (never an export); it ends within one frame.
 CBasicDialog {
     id: root
     objectName: "previewDialog"
     titleStr: "PreviewVideo"
     readonly property alias frame: frame
 
-    onRejected: PreviewVideo.quit()
-    onAccepted: PreviewVideo.quit()
+    onRejected: PreviewVideo.stopPreview()
+    onAccepted: PreviewVideo.stopPreview()
 
     Rectangle {
         anchors.fill: parent

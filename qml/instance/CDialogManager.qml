@@ -178,9 +178,16 @@ Item {
         function onMusicSkipped(reason) {
             root.showDialogMessageBox(qsTr("Export"), qsTr("The video was saved without music: ") + reason)
         }
+        function onRefused(message) { root.showDialogMessageBox(qsTr("Slideshow"), message) }
     }
     // Made once; each showing plays the show from its start.
     function showPreviewDialog() {
+        // While an export runs the renderer refuses the preview and says why;
+        // no empty preview window opens.
+        if (PreviewVideo.exporting) {
+            ModelMgr.startNewPreview("", "", "")
+            return
+        }
         if (!previewDialog)
             previewDialog = create("CPreviewDialog.qml", Qt.size(1024, 600))
         if (!previewDialog)

@@ -11,6 +11,7 @@
 #include "records/SPageStyle.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,10 +21,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <cmath>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 using brevanta::test::runTool;
 
@@ -52,6 +57,50 @@ double meanVolume(const QString& file, double from, double length)
             &out);
     const QRegularExpressionMatch m = QRegularExpression("mean_volume: (-?[\\d.]+) dB").match(QString::fromUtf8(out));
     return m.hasMatch() ? m.captured(1).toDouble() : -1000.0;
+}
+
+// Frame n of a video as 8-bit BGR, decoded by ffmpeg; empty when there is none.
+cv::Mat frameAt(const QString& file, int n, QSize size)
+{
+    QByteArray out;
+    if (!runTool("ffmpeg", {"-nostdin", "-v", "error", "-i", file, "-vf", QString("select=eq(n\\,%1)").arg(n),
+                            "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgr24", "-"},
+                 &out, 120000)
+        || out.size() != size.width() * size.height() * 3)
+        return {};
+    return cv::Mat(size.height(), size.width(), CV_8UC3, out.data()).clone();
+}
+
+// The share of pixels in rect whose channels are all within 24 of colour.
+double shareOf(const cv::Mat& frame, const cv::Rect& rect, const cv::Scalar& colour)
+{
+    cv::Mat near;
+    cv::inRange(frame(rect), colour - cv::Scalar::all(24), colour + cv::Scalar::all(24), near);
+    return double(cv::countNonZero(near)) / rect.area();
+}
+
+int frameCountOf(const QJsonObject& stream)
+{
+    return stream.value("nb_read_frames").toString().toInt();
+}
+
+// Frames a second of a stream, from its "num/den".
+double rateOf(const QJsonObject& stream)
+{
+    const QStringList parts = stream.value("r_frame_rate").toString().split('/');
+    return parts.size() == 2 && parts[1].toDouble() > 0 ? parts[0].toDouble() / parts[1].toDouble() : 0.0;
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every name in a folder, hidden ones too.
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 bool makeClip(const QString& file, int frames)
@@ -158,7 +207,7 @@ private slots:
     {
         SPhotos show = photos(m_dir.path(), 3);
         show.items[1]->title = page(m_dir.path(), "title", 40, QRect(480, 270, 960, 540));
-        // A box past the right edge: no title clip, still the hold.
+        // A box past the right edge: clipped to the frame, never dropped.
         show.items[2]->title = page(m_dir.path(), "wide", 40, QRect(1000, 100, 1000, 400));
         QVERIFY(show.items[1]->title && show.items[2]->title);
         // Ten seconds of tone, cut to three with fades: the show loops it.
@@ -184,9 +233,8 @@ private slots:
         QVERIFY(!frames.isEmpty());
         QCOMPARE(frames.last().at(0).value<QImage>().size(), QSize(640, 360));
 
-        // Opener, a transition per photo, one title clip with its hold, the
-        // hold of the photo whose box does not fit, ending.
-        const int expected = kOpenerFrames + 3 * 31 + 62 + 31 + kEndingFrames;
+        // Opener, a transition per photo, two title clips with their holds, ending.
+        const int expected = kOpenerFrames + 3 * 31 + 2 * 62 + kEndingFrames;
         QCOMPARE(renderer.framesRendered(), expected);
         const QString file = out + "/my show.mp4";
         const QJsonObject video = probeStream(file, "v:0");
@@ -198,9 +246,11 @@ private slots:
         QVERIFY(qAbs(audio.value("duration").toString().toDouble() - expected / 25.0) < 0.2);
         // Each pass of the three-second cut fades in: its start is quieter.
         QVERIFY(meanVolume(file, 0.0, 0.3) < meanVolume(file, 1.2, 0.6) - 6.0);
-        QVERIFY(QDir(out).entryList(QDir::Files | QDir::Hidden).size() == 1); // no merge left behind
+        QCOMPARE(namesIn(out), QStringList{"my show.mp4"}); // no merge or hidden file left behind
+        QCOMPARE(renderer.savedPath(), file);
 
-        // Another rate and size, into another container.
+        // Another rate and size, into another container: the same show at 15
+        // frames a second lasts as long.
         renderer.setOutput(out, "small", "DIVX", ".avi", 15.0, QSize(320, 240));
         renderer.startVideo(m_opener.get(), m_ending.get(), show.list(), true);
         QVERIFY(ended.wait(120000));
@@ -209,23 +259,207 @@ private slots:
         QCOMPARE(small.value("r_frame_rate").toString(), QStringLiteral("15/1"));
         QCOMPARE(small.value("width").toInt(), 320);
         QCOMPARE(small.value("height").toInt(), 240);
-        QCOMPARE(small.value("nb_read_frames").toString().toInt(), expected);
+        QCOMPARE(frameCountOf(small), (expected * 15 + 24) / 25);
+    }
+
+    void everyRateLastsAsLong_data()
+    {
+        QTest::addColumn<double>("fps");
+        QTest::newRow("25") << 25.0;
+        QTest::newRow("29.97") << 29.97;
+        QTest::newRow("50") << 50.0;
+    }
+
+    void everyRateLastsAsLong()
+    {
+        QFETCH(double, fps);
+        SPhotos show = photos(m_dir.path(), 2);
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        renderer.setOutput(m_dir.filePath("rates"), QString("at %1").arg(fps), "XVID", ".mp4", fps, QSize(320, 180));
+        renderer.startVideo(m_opener.get(), nullptr, show.list(), true);
+        QVERIFY(ended.wait(60000));
+        QVERIFY(renderer.wait(5000));
+        // The timeline: the opener and two transitions at 25 frames a second.
+        QCOMPARE(renderer.framesRendered(), kOpenerFrames + 62);
+        const double timeline = (kOpenerFrames + 62) / 25.0;
+        const QJsonObject video = probeStream(renderer.savedPath(), "v:0");
+        QVERIFY(qAbs(rateOf(video) - fps) < 0.01);
+        QCOMPARE(frameCountOf(video), renderer.framesWritten());
+        const double seconds = frameCountOf(video) / rateOf(video);
+        QVERIFY2(qAbs(seconds - timeline) <= 1.0 / fps, qPrintable(QString::number(seconds)));
+        // The frame of a moment is the timeline's: the opener's last frame
+        // (11) until 12 / 25 s, the end of the first transition (42) from
+        // 42 / 25 s on.
+        const QSize size(320, 180);
+        auto momentOf = [fps](int timelineFrame) { return int(std::ceil(timelineFrame * fps / 25.0 - 1e-6)); };
+        const cv::Mat lastOfOpener = frameAt(renderer.savedPath(), momentOf(kOpenerFrames) - 1, size);
+        const cv::Mat firstPhoto = frameAt(renderer.savedPath(), momentOf(kOpenerFrames + 30), size);
+        QVERIFY(!lastOfOpener.empty() && !firstPhoto.empty());
+        // The first photo is flat (0, 200, 100); the opener's test picture is not.
+        const cv::Rect middle(150, 70, 20, 40);
+        QVERIFY(shareOf(firstPhoto, middle, cv::Scalar(0, 200, 100)) > 0.9);
+        QVERIFY(shareOf(lastOfOpener, middle, cv::Scalar(0, 200, 100)) < 0.5);
+    }
+
+    // Sizes that are not 16:9 show the design fitted and centred on black;
+    // a box of the design lands where it belongs, with its title.
+    void otherSizesFitTheDesignOnBlack_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("canvas");
+        QTest::newRow("640x480") << QSize(640, 480) << QRect(0, 60, 640, 360);
+        QTest::newRow("4096x2160") << QSize(4096, 2160) << QRect(128, 0, 3840, 2160);
+    }
+
+    void otherSizesFitTheDesignOnBlack()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QRect, canvas);
+        // One flat 16:9 photo under a title whose box reaches from 60 to 1020
+        // of the 1080 rows, and whose text lies beside the box, on the photo.
+        const QString file = m_dir.filePath("flat.png");
+        cv::imwrite(QFile::encodeName(file).toStdString(), cv::Mat(900, 1600, CV_8UC3, cv::Scalar(200, 60, 20)));
+        SPhotos show = photos(m_dir.path(), 1);
+        show.items[0]->colorFile = file;
+        show.items[0]->title = page(m_dir.path(), "tall", 40, QRect(400, 60, 1120, 960));
+        QVERIFY(show.items[0]->title);
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        renderer.setOutput(m_dir.filePath("sizes"), "", "XVID", ".mp4", 25.0, size);
+        renderer.startVideo(nullptr, nullptr, show.list(), true);
+        QVERIFY(ended.wait(180000));
+        QVERIFY(renderer.wait(5000));
+        QCOMPARE(renderer.framesRendered(), 93); // the title clip is there
+        const cv::Mat frame = frameAt(renderer.savedPath(), 31 + 20, size);
+        QVERIFY(!frame.empty());
+        const double k = canvas.width() / 1920.0;
+        auto place = [&](int x, int y, int w, int h) {
+            return cv::Rect(canvas.x() + int(x * k), canvas.y() + int(y * k), int(w * k), int(h * k));
+        };
+        // Black outside the design, the photo inside it, the clip in the box.
+        const cv::Rect above(0, 0, size.width(), canvas.y());
+        const cv::Rect left(0, 0, canvas.x(), size.height());
+        const cv::Rect bar = canvas.y() > 0 ? above : left;
+        QVERIFY(shareOf(frame, bar, cv::Scalar::all(0)) > 0.98);
+        QVERIFY(shareOf(frame, place(20, 500, 300, 400), cv::Scalar(200, 60, 20)) > 0.9);
+        QVERIFY(shareOf(frame, place(500, 150, 900, 800), cv::Scalar(200, 60, 20)) < 0.2);
+        // The title text, "tall" in #ffcc00 from (200, 300) on: on the photo, left of the box.
+        const double text = shareOf(frame, place(200, 300, 200, 110), cv::Scalar(0, 204, 255));
+        QVERIFY2(text > 0.01, qPrintable(QString::number(text)));
     }
 
     void aWriterThatCannotOpenStopsAndSaysSo()
     {
         SPhotos show = photos(m_dir.path(), 2);
+        // A video of the user's under the same name: it stays as it was.
+        const QString folder = m_dir.filePath("bad");
+        QVERIFY(QDir().mkpath(folder));
+        QFile own(folder + "/x.mp4");
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("the user's own video");
+        own.close();
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         QSignalSpy failed(&renderer, &LTPreViewVideo::exportFailed);
         QSignalSpy frames(&renderer, &LTPreViewVideo::curImg);
-        renderer.setOutput(m_dir.filePath("bad"), "x", "FLV1", ".mp4", 25.0, QSize(320, 240));
+        renderer.setOutput(folder, "x", "FLV1", ".mp4", 25.0, QSize(320, 240));
         renderer.startVideo(nullptr, nullptr, show.list(), true);
         QVERIFY(ended.wait(30000));
         QCOMPARE(failed.count(), 1);
         QVERIFY(failed.first().first().toString().contains("FLV1"));
+        QVERIFY(!failed.first().first().toString().contains("/."));
         QVERIFY(frames.isEmpty());
-        QVERIFY(!QFile::exists(m_dir.filePath("bad/x.mp4")));
+        QCOMPARE(namesIn(folder), QStringList{"x.mp4"});
+        QCOMPARE(bytesOf(folder + "/x.mp4"), QByteArray("the user's own video"));
+        QVERIFY(renderer.savedPath().isEmpty());
+    }
+
+    // The user's videos are never replaced: the export takes the next
+    // number, with the permissions the umask gives (music muxed in or not).
+    void anExistingNameGetsANumber()
+    {
+        const QString tone = m_dir.filePath("tone4.mp3");
+        QVERIFY(runTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=440:d=4", tone}));
+        CMusic music;
+        QVERIFY(music.tailoringaudio("00:00:00", "00:00:03", "1", "1", tone));
+        const QString folder = m_dir.filePath("numbered");
+        QVERIFY(QDir().mkpath(folder));
+        QFile own(folder + "/My Brevanta video.mp4");
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("the user's own video");
+        own.close();
+        SPhotos show = photos(m_dir.path(), 2);
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        QSignalSpy saved(&renderer, &LTPreViewVideo::exportSaved);
+        QSignalSpy skipped(&renderer, &LTPreViewVideo::musicSkipped);
+        const mode_t before = ::umask(027);
+        for (int run = 0; run < 2; ++run) {
+            renderer.setOutput(folder, "My Brevanta video", "XVID", ".mp4", 25.0, QSize(320, 180));
+            renderer.startVideo(nullptr, nullptr, show.list(), true);
+            QVERIFY(ended.wait(60000));
+            QVERIFY(renderer.wait(5000));
+        }
+        ::umask(before);
+        QVERIFY(skipped.isEmpty());
+        QCOMPARE(saved.count(), 2);
+        QCOMPARE(saved.at(0).at(0).toString(), folder + "/My Brevanta video (1).mp4");
+        QCOMPARE(saved.at(1).at(0).toString(), folder + "/My Brevanta video (2).mp4");
+        QCOMPARE(namesIn(folder), QStringList({"My Brevanta video (1).mp4", "My Brevanta video (2).mp4",
+                                               "My Brevanta video.mp4"}));
+        QCOMPARE(bytesOf(folder + "/My Brevanta video.mp4"), QByteArray("the user's own video"));
+        for (const char* name : {"My Brevanta video (1).mp4", "My Brevanta video (2).mp4"}) {
+            const QString file = folder + "/" + name;
+            QCOMPARE(frameCountOf(probeStream(file, "v:0")), 62);
+            QVERIFY(!probeStream(file, "a:0").isEmpty());
+            QCOMPARE(QFileInfo(file).permissions() & 0x7777,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+        }
+        QFile::remove(CGlobalValue::tmpAudioPath());
+    }
+
+    // A preview asked for during an export is refused and says why; the
+    // export, its settings and its music are not touched, and nothing the
+    // GUI thread calls waits for it.
+    void aPreviewNeverStopsAnExport()
+    {
+        const QString tone = m_dir.filePath("tone5.mp3");
+        QVERIFY(runTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=440:d=5", tone}));
+        CMusic music;
+        QVERIFY(music.tailoringaudio("00:00:00", "00:00:04", "1", "1", tone));
+        SPhotos show = photos(m_dir.path(), 6);
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        QSignalSpy refused(&renderer, &LTPreViewVideo::refused);
+        QSignalSpy skipped(&renderer, &LTPreViewVideo::musicSkipped);
+        QSignalSpy failed(&renderer, &LTPreViewVideo::exportFailed);
+        SFrameCounter frames(&renderer);
+        const QString folder = m_dir.filePath("guarded");
+        renderer.setOutput(folder, "show", "XVID", ".mp4", 25.0, QSize(320, 180));
+        QVERIFY(renderer.startVideo(nullptr, nullptr, show.list(), true));
+        QVERIFY(renderer.exporting());
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 3, 20000);
+        // What the preview dialog does: new settings, a start, a close.
+        renderer.setOutput("", "", "", "", 25.0, QSize(1280, 720));
+        QVERIFY(!renderer.startVideo(nullptr, nullptr, show.list(), false));
+        renderer.stopPreview();
+        QVERIFY(renderer.isRunning()); // nothing above waited for the export
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(refused.first().first().toString().contains("export"));
+        QVERIFY(ended.wait(120000));
+        QVERIFY(renderer.wait(5000));
+        QVERIFY(!renderer.exporting());
+        QVERIFY(failed.isEmpty());
+        QVERIFY(skipped.isEmpty());
+        QCOMPARE(renderer.savedPath(), folder + "/show.mp4");
+        QCOMPARE(frameCountOf(probeStream(folder + "/show.mp4", "v:0")), 6 * 31);
+        QVERIFY(!probeStream(folder + "/show.mp4", "a:0").isEmpty());
+        // Once it has ended, a preview plays.
+        QVERIFY(renderer.startVideo(nullptr, nullptr, show.list(), false));
+        renderer.stopPreview();
+        QVERIFY(renderer.wait(5000));
+        QFile::remove(CGlobalValue::tmpAudioPath());
     }
 
     void anEmptyShowIsNotExported()
@@ -287,9 +521,12 @@ private slots:
         QVERIFY(renderer.framesRendered() < 6 * 31);
         QVERIFY(ended.isEmpty());
 
-        // Played to its end: no opener, no ending, two photos without titles.
+        // A new preview while one plays follows it without waiting for it;
+        // played to its end: no opener, no ending, two photos without titles.
         SPhotos two = photos(m_dir.path(), 2);
-        renderer.startVideo(nullptr, nullptr, two.list(), false);
+        QVERIFY(renderer.startVideo(nullptr, nullptr, show.list(), false));
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 10, 20000);
+        QVERIFY(renderer.startVideo(nullptr, nullptr, two.list(), false));
         // The frame clock ticks on this thread: wait with its events running.
         QTRY_VERIFY_WITH_TIMEOUT(renderer.isFinished(), 30000);
         QCOMPARE(renderer.framesRendered(), 62);
@@ -300,18 +537,21 @@ private slots:
     void closingTheProgramDuringAnExportStopsAndWaits()
     {
         SPhotos show = photos(m_dir.path(), 6);
-        const QString file = m_dir.filePath("stopped/brevanta.mp4");
+        const QString folder = m_dir.filePath("stopped");
+        QStringList messages;
         {
             LTPreViewVideo renderer;
             SFrameCounter frames(&renderer);
-            renderer.setOutput(m_dir.filePath("stopped"), "", "", "", 25.0, QSize(320, 180));
+            connect(&renderer, &LTPreViewVideo::exportFailed, this,
+                    [&messages](const QString& message) { messages << message; }, Qt::DirectConnection);
+            renderer.setOutput(folder, "", "", "", 25.0, QSize(320, 180));
             renderer.startVideo(nullptr, nullptr, show.list(), true);
             QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 3, 20000);
         } // the destructor stops the run and waits for it
-        // What was written is a finished file, shorter than the show.
-        const int written = probeStream(file, "v:0").value("nb_read_frames").toString().toInt();
-        QVERIFY(written >= 3);
-        QVERIFY(written < 6 * 31);
+        // A stopped run removes its own file, says so, and leaves nothing else.
+        QCOMPARE(namesIn(folder), QStringList());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().contains("stopped"));
     }
 
     void outputDefaults()

@@ -4,6 +4,10 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 class TestFfmpeg : public QObject
 {
     Q_OBJECT
@@ -72,6 +76,22 @@ private slots:
         QVERIFY(result.timedOut);
         QVERIFY(!result.ok);
         QVERIFY(timer.elapsed() < 20000);
+    }
+
+    void runIsStoppedByItsCaller()
+    {
+        // The same endless run, its stop flag raised by a thread of the caller's.
+        std::atomic_bool stop{false};
+        std::thread raiser([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stop = true;
+        });
+        const FfmpegResult result = runFfmpeg({"-hide_banner", "-re", "-f", "lavfi", "-i", "anullsrc", "-f", "null", "-"},
+                                              false, 10 * 60 * 1000, &stop);
+        raiser.join();
+        QVERIFY(result.stopped);
+        QVERIFY(!result.timedOut);
+        QVERIFY(!result.ok);
     }
 };
 

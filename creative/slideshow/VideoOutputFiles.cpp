@@ -1,0 +1,84 @@
+#include "slideshow/VideoOutputFiles.h"
+
+#include "export/ExportNames.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAttempts = 100;
+constexpr int kHiddenBaseLength = 40; // keeps the hidden name within the file system's limit
+
+QString errorText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// rename() that fails with EEXIST instead of replacing the target.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the flag: a hard link fails on an existing name too.
+    if (::link(from.constData(), to.constData()) == 0)
+        return ::unlink(from.constData());
+    if (errno == EEXIST)
+        return -1;
+    // No hard links either (FAT): test, then rename.
+    if (::access(to.constData(), F_OK) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.constData(), to.constData());
+}
+
+} // namespace
+
+QString reserveHiddenFile(const QString& folder, const QString& base, const QString& suffix, QString* error)
+{
+    const QString stem = folder + "/." + base.left(kHiddenBaseLength) + ".";
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QString tag = QString::number(QRandomGenerator::global()->bounded(0x1000000), 16).rightJustified(6, '0');
+        const QString path = stem + tag + suffix;
+        // Mode 0666: the kernel takes the umask off, as for any new file of the user's.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            if (error)
+                *error = errorText(errno);
+            return QString();
+        }
+    }
+    if (error)
+        *error = errorText(EEXIST);
+    return QString();
+}
+
+QString moveToFreeName(const QString& file, const QString& folder, const QString& fileName, QString* error)
+{
+    QSet<QString> taken;
+    int code = EEXIST;
+    for (int attempt = 0; attempt < kAttempts && code == EEXIST; ++attempt) {
+        const QString target = folder + "/" + uniqueFileName(folder + "/", fileName, taken);
+        if (renameNoReplace(QFile::encodeName(file), QFile::encodeName(target)) == 0)
+            return target;
+        // EEXIST: taken since it was looked at, so the next number.
+        code = errno;
+    }
+    if (error)
+        *error = errorText(code);
+    return QString();
+}
