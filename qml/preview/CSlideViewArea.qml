@@ -123,6 +123,7 @@ Rectangle {
     CCenterArea {
         id: center
         objectName: "centerArea"
+        isSlide: true
         anchors { left: parent.left; right: side.left; rightMargin: 1; top: parent.top; bottom: fast.top; bottomMargin: 1 }
     }
 }
