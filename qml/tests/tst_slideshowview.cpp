@@ -8,6 +8,9 @@
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/CSetup.h"
+#include "editor/CImgEditProvider.h"
+#include "records/SBasicInfo.h"
+#include "records/SImageInfo.h"
 #include "hub/CModelManager.h"
 #include "hub/CPreviewDataModel.h"
 #include "QmlTestLoader.h"
@@ -292,6 +295,37 @@ private slots:
         QCOMPARE(framesShown(), shown);
         QVERIFY(shown < renderer->framesRendered() + 2);
         QVERIFY(renderer->framesRendered() < 3 * 31);
+    }
+
+    // Stepping through the show: the canvas, the strip and the counter agree
+    // on entry, the pages have their own counter text, and after a node of
+    // the navigation tree the tool bar's Slideshow button opens the show.
+    void steppingThroughTheShow()
+    {
+        importPhotos(3);
+        m_frame->hub()->setImgIndex(2);
+        openSlideshow();
+        QQuickItem* counter = named(slideView(), QStringLiteral("photoCounter"));
+        QVERIFY(counter);
+        const int row = m_frame->hub()->imgIndex();
+        QCOMPARE(counter->property("text").toString(), QStringLiteral("%1/3").arg(row + 1));
+        const QString shownPath = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->info->basic->path;
+        const QColor expected = QImage(shownPath).pixelColor(400, 300);
+        QTRY_COMPARE(m_frame->hub()->editProvider()->currentImage().pixelColor(400, 300), expected);
+
+        m_frame->hub()->setImgIndex(-1);
+        QCOMPARE(counter->property("text").toString(), QStringLiteral("Opener"));
+        m_frame->hub()->setImgIndex(3);
+        QCOMPARE(counter->property("text").toString(), QStringLiteral("Ending"));
+
+        // "All" is the third row of the tree.
+        QVERIFY(QMetaObject::invokeMethod(m_frame->find("naviArea"), "pickRowAt", Q_ARG(QVariant, 2 * 28 + 14),
+                                          Q_ARG(QVariant, false)));
+        QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
+        QObject* grid = m_frame->find("gridLoader");
+        QTRY_VERIFY(grid->property("visible").toBool());
+        openSlideshow();
+        QTRY_VERIFY(!grid->property("visible").toBool());
     }
 
     // A title typed and dragged on the canvas is drawn in the video where it
