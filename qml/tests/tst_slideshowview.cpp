@@ -17,6 +17,7 @@
 #include "records/SImageModelData.h"
 #include "records/SPageStyle.h"
 #include "slideshow/CMouldStyleInfo.h"
+#include "slideshow/CMusic.h"
 #include "slideshow/CPageModel.h"
 #include "slideshow/CTextStyle.h"
 #include "slideshow/LTPreViewVideo.h"
@@ -197,8 +198,17 @@ class TestSlideshowView : public QObject
         QMetaObject::invokeMethod(dialog, "startExport");
         [&] { QTRY_VERIFY_WITH_TIMEOUT(ended.size() == 1 && !renderer->isRunning(), 120000); }();
         // The progress dialog has gone, so the canvas takes the clicks again.
-        [&] { QTRY_VERIFY(!m_frame->find("exportProgress")->property("visible").toBool()); }();
+        QObject* progress = m_frame->find("exportProgress");
+        [&] { QTRY_VERIFY(!progress->property("visible").toBool()); }();
         QTest::qWait(300);
+        // The progress dialog showed the frames as they were rendered.
+        auto* frames = progress->findChild<QObject*>(QStringLiteral("progressFrame"));
+        int shown = 0;
+        if (frames)
+            QMetaObject::invokeMethod(frames, "framesShown", Q_RETURN_ARG(int, shown));
+        [&] { QVERIFY2(shown > 0, "the progress dialog showed no frame"); }();
+        if (shown == 0)
+            return false;
         const QStringList written = QDir(folder).entryList({"*.mp4"}, QDir::Files);
         return written.size() == 1 && QFile::rename(QDir(folder).filePath(written.first()), path);
     }
@@ -326,6 +336,35 @@ private slots:
         QTRY_VERIFY(grid->property("visible").toBool());
         openSlideshow();
         QTRY_VERIFY(!grid->property("visible").toBool());
+    }
+
+    // A music file whose name holds "#" plays, shows its cut length, and can
+    // be cut.
+    void musicWithAHashInItsNameIsCut()
+    {
+        importPhotos(1);
+        openSlideshow();
+        const QString tone = m_folder->filePath(QStringLiteral("song #1 100%.mp3"));
+        QVERIFY(brevanta::test::runTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                                   "sine=frequency=440:duration=3", tone}));
+        m_frame->funcManager()->music()->addMusics({QUrl::fromLocalFile(tone)});
+        QList<QQuickItem*> tabs;
+        QSet<QObject*> seen;
+        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
+        click(m_frame->window(), tabs.value(3));
+        QTRY_VERIFY(named(slideView(), QStringLiteral("musicBox")));
+        QQuickItem* panel = named(slideView(), QStringLiteral("musicPanel"));
+        QQuickItem* box = named(slideView(), QStringLiteral("musicBox"));
+        panel->setProperty("musics", QStringList{tone});
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
+        QQuickItem* cut = named(slideView(), QStringLiteral("cutLength"));
+        QTRY_COMPARE_WITH_TIMEOUT(cut->property("text").toString(), QStringLiteral("00:00:03"), 10000);
+        QQuickItem* ok = named(slideView(), QStringLiteral("musicOk"));
+        QTRY_VERIFY(ok->isEnabled());
+        QSignalSpy clipped(m_frame->funcManager()->music(), &CMusic::audioClipped);
+        click(m_frame->window(), ok);
+        QTRY_VERIFY_WITH_TIMEOUT(clipped.size() == 1, 30000);
+        QVERIFY(clipped.first().first().toBool());
     }
 
     // A title typed and dragged on the canvas is drawn in the video where it
