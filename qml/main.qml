@@ -57,6 +57,15 @@ Window {
         else
             previewArea.showIconView()
     }
+    // A node picked in the navigation tree shows its photos in the grid or
+    // table, so the view is "View" again and the tool bar's buttons lead
+    // back to the editor or the slideshow.
+    function showNodePhotos() {
+        if (GlobalValue.currentView !== "View")
+            GlobalValue.currentView = "View"
+        toolBar.selectItemName = "View"
+        showPhotoViews()
+    }
     function handleLoadIndex(index) {
         previewArea.showIconView()
         naviArea.isFirst = false
@@ -152,7 +161,7 @@ Window {
                 objectName: "naviArea"
                 anchors { fill: parent; rightMargin: collapseStrip.width }
                 visible: naviHolder.width > 20
-                onSigLoadView: mainWindow.showPhotoViews()
+                onSigLoadView: mainWindow.showNodePhotos()
             }
             // Folds the navigation area away and back.
             Rectangle {

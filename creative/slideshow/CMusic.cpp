@@ -58,7 +58,7 @@ CMusic::~CMusic()
 
 QString CMusic::musicFolder()
 {
-    return CAppSettings::configPath() + "/res/Music/";
+    return CAppSettings::configPath() + "/Res/Music/";
 }
 
 QString CMusic::workFolder()
@@ -122,6 +122,11 @@ bool CMusic::tailoringaudio(const QString& left, const QString& lastTime, const 
     if (!isClockTime(left) || !isClockTime(lastTime) || !fadeInOk || !fadeOutOk || fadeIn < 0 || fadeOut < 0
         || fileName.isEmpty()) {
         qCWarning(lcSlideshow) << "clip audio: bad arguments" << left << lastTime << fadein << fadeout << fileName;
+        emit audioClipped(false, QString());
+        return false;
+    }
+    if (!QFileInfo(fileName).isFile()) {
+        qCWarning(lcSlideshow) << "clip audio: no music file" << fileName;
         emit audioClipped(false, QString());
         return false;
     }

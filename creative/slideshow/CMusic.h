@@ -20,7 +20,7 @@ public:
     explicit CMusic(QObject* parent = nullptr);
     ~CMusic() override; // waits for the job that runs; queued ones are dropped
 
-    // configPath + "/res/Music/": the one music folder.
+    // configPath + "/Res/Music/": the one music folder.
     static QString musicFolder();
     // The private scratch folder of the jobs (configPath + "/tmp/").
     static QString workFolder();

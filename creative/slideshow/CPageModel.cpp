@@ -39,7 +39,7 @@ QHash<int, QByteArray> CPageModel::roleNames() const
         {TextRole, "text_role"},         {FamilyRole, "family_role"}, {ColorRole, "color_role"},
         {FontSizeRole, "fontSize_role"}, {OpacityRole, "opacity_role"}, {BoldRole, "bold_role"},
         {ItalicRole, "italic_role"},     {UnderlineRole, "underline_role"}, {XRole, "x_role"},
-        {YRole, "y_role"},
+        {YRole, "y_role"},               {MotionRole, "motion_role"},
     };
 }
 
@@ -66,6 +66,7 @@ QVariant CPageModel::data(const QModelIndex& index, int role) const
     case UnderlineRole: return line->underline;
     case XRole: return line->x;
     case YRole: return line->y;
+    case MotionRole: return line->motionStyle;
     default: return QVariant();
     }
 }

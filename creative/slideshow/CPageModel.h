@@ -25,6 +25,9 @@ public:
         UnderlineRole,
         XRole,
         YRole,
+        // Read only: the line's animation kind, which decides what (x, y)
+        // anchors (its left top, or its bottom centre).
+        MotionRole,
     };
 
     explicit CPageModel(QObject* parent = nullptr);

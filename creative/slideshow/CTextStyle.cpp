@@ -79,6 +79,7 @@ void CTextStyle::loadFromTitle(const SPageStyle* title)
     setPicY(title->maskY);
     setPicW(title->maskWidth);
     setPicH(title->maskHeight);
+    assign(m_motionStyle, line.motionStyle, &CTextStyle::motionStyleChanged);
 }
 
 SPageStyle* CTextStyle::fillTitle(SPageStyle* copy) const

@@ -29,6 +29,9 @@ class CTextStyle : public QObject
     Q_PROPERTY(int picY READ picY WRITE setPicY NOTIFY picYChanged)
     Q_PROPERTY(int picW READ picW WRITE setPicW NOTIFY picWChanged)
     Q_PROPERTY(int picH READ picH WRITE setPicH NOTIFY picHChanged)
+    // The template line's animation kind: it decides what (textX, textY)
+    // anchors, so the canvas shows the title where the video draws it.
+    Q_PROPERTY(int motionStyle READ motionStyle NOTIFY motionStyleChanged)
 
 public:
     enum Align { LeftAlign = 0, CenterAlign = 1, RightAlign = 2 };
@@ -72,6 +75,7 @@ public:
     void setPicW(int value);
     int picH() const { return m_picH; }
     void setPicH(int value);
+    int motionStyle() const { return m_motionStyle; }
 
     Q_INVOKABLE void toggleBold() { setBold(!m_bold); }
     Q_INVOKABLE void toggleItalic() { setItalic(!m_italic); }
@@ -109,6 +113,7 @@ signals:
     void picYChanged();
     void picWChanged();
     void picHChanged();
+    void motionStyleChanged();
 
 private:
     template<typename T>
@@ -130,6 +135,7 @@ private:
     int m_picY = 0;
     int m_picW = 0;
     int m_picH = 0;
+    int m_motionStyle = 0;
     QStringList m_familyList;
     QStringList m_fontSizeList;
     QStringList m_opacityList;

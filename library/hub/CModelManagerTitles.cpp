@@ -4,6 +4,7 @@
 
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
+#include "editor/CImgEditProperty.h"
 #include "hub/CPreviewDataModel.h"
 #include "hub/HubLog.h"
 #include "records/SImageModelData.h"
@@ -124,6 +125,9 @@ void CModelManager::showPage(const SPageStyle* page, int index, bool isOpener)
     m_imgIndex = index;
     emit imgIndexChanged();
     m_pageModel->clear();
+    // A page is shown upright and whole, not with the last photo's rotation,
+    // flip or zoom.
+    m_editProperty->reset();
     if (!page) {
         setImgMem(QString());
         return;

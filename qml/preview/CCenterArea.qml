@@ -6,7 +6,8 @@ import "../component"
 
 // The photo shown large: the edited picture at the editor's zoom, rotation
 // and flip in a scrollable area, the unedited picture for comparison, the
-// face boxes, and the back, previous and next buttons.
+// face boxes, and the back, previous and next buttons; in the slideshow
+// also the title and page texts.
 Rectangle {
     id: root
     property bool isSlide: false
@@ -18,6 +19,14 @@ Rectangle {
     readonly property int shownWidth: Math.floor((sideways ? edited.implicitHeight : edited.implicitWidth) * EditProperty.zoom)
     readonly property int shownHeight: Math.floor((sideways ? edited.implicitWidth : edited.implicitHeight) * EditProperty.zoom)
     color: "#20252A"
+
+    readonly property alias overlay: overlay
+    // The slideshow shows design coordinates (1920 wide) at this rate.
+    function followRate() {
+        if (root.isSlide && container.width > 0)
+            GlobalValue.windowRate = container.width / 1920
+    }
+    Component.onCompleted: followRate()
 
     function fit() {
         if (edited.implicitWidth > 0 && edited.implicitHeight > 0)
@@ -40,6 +49,7 @@ Rectangle {
             width: stage.width / Math.max(1, stage.height) > ratio ? stage.height * ratio : stage.width
             height: stage.width / Math.max(1, stage.height) > ratio ? stage.height : stage.width / ratio
             clip: true
+            onWidthChanged: root.followRate()
 
             Flickable {
                 id: scroller
@@ -107,8 +117,16 @@ Rectangle {
                     if (!root.isSlide)
                         return
                     CForwardSignal.sigGoodRatio()
-                    GlobalValue.windowRate = container.width / 1920
+                    root.followRate()
                 }
+            }
+            // The slideshow's title and page texts over the picture.
+            Loader {
+                id: overlay
+                objectName: "titleOverlay"
+                anchors.fill: parent
+                active: root.isSlide
+                source: "qrc:///qml/preview/CTitleOverlay.qml"
             }
         }
     }

@@ -18,7 +18,16 @@ Rectangle {
             height: 26
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignHCenter
-            text: (ModelMgr.imgIndex + 1) + "/" + ModelMgr.previewModel().showlength()
+            elide: Text.ElideRight
+            // The slideshow's opener and ending pages lie outside the photos.
+            text: {
+                var count = ModelMgr.previewModel().showlength()
+                if (root.isSlide && ModelMgr.imgIndex < 0)
+                    return qsTr("Opener")
+                if (root.isSlide && ModelMgr.imgIndex >= count)
+                    return qsTr("Ending")
+                return (ModelMgr.imgIndex + 1) + "/" + count
+            }
             color: "#A9AAAB"
             font.pointSize: 10
         }

@@ -18,7 +18,12 @@ Rectangle {
     readonly property alias sidePanel: side
     property int firstCell: 0
 
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: {
+        forceActiveFocus()
+        // The canvas shows what the strip and the counter show: the current
+        // photo is shown again as a slide (with its title), or the first one.
+        ModelMgr.imgIndex = Math.max(0, ModelMgr.imgIndex)
+    }
     Keys.onRightPressed: ModelMgr.nextImg()
     Keys.onLeftPressed: ModelMgr.preImg()
 
@@ -123,6 +128,7 @@ Rectangle {
     CCenterArea {
         id: center
         objectName: "centerArea"
+        isSlide: true
         anchors { left: parent.left; right: side.left; rightMargin: 1; top: parent.top; bottom: fast.top; bottomMargin: 1 }
     }
 }

@@ -133,12 +133,13 @@ private slots:
     void musicListHasOneFolderAndNoDuplicates()
     {
         const QString folder = CMusic::musicFolder();
-        QVERIFY(folder.endsWith("/res/Music/"));
+        QVERIFY(folder.endsWith("/Res/Music/"));
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QDir().mkpath(CAppSettings::configPath() + "/Res/Music"));
+        // The templates' "res" folder is another one: its music is not listed.
+        QVERIFY(QDir().mkpath(CAppSettings::configPath() + "/res/Music"));
         for (const QString& name : {QString("b.mp3"), QString("A.mp3")})
             QVERIFY(QFile::copy(m_tone, folder + name));
-        QVERIFY(QFile::copy(m_tone, CAppSettings::configPath() + "/Res/Music/other.mp3"));
+        QVERIFY(QFile::copy(m_tone, CAppSettings::configPath() + "/res/Music/other.mp3"));
 
         CMusic music;
         QCOMPARE(music.getMusics(), QStringList({folder + "A.mp3", folder + "b.mp3"}));

@@ -84,9 +84,14 @@ private slots:
         auto title = titleWithLines(1);
         title->texts.first()->fontSize = size;
         title->texts.first()->opacity = 0.4f;
+        title->texts.first()->motionStyle = 2;
         CTextStyle style;
+        QSignalSpy motion(&style, &CTextStyle::motionStyleChanged);
         style.loadFromTitle(title.get());
         QCOMPARE(style.fontSizeIndex(), sizeIndex);
+        // The canvas anchors the text as the video draws this kind.
+        QCOMPARE(style.motionStyle(), 2);
+        QCOMPARE(motion.size(), 1);
         QCOMPARE(style.opacityIndex(), 0.4f);
         // The template names a file; the panel shows its family.
         QCOMPARE(style.getFamily(), QString("Liberation Serif"));
@@ -167,6 +172,9 @@ private slots:
         const QModelIndex first = model.index(0);
         QCOMPARE(first.data(CPageModel::ColorRole).toString(), QString("#ff0080"));
         QCOMPARE(first.data(CPageModel::FamilyRole).toString(), QString("Liberation Serif"));
+        page->texts.first()->motionStyle = 1;
+        QCOMPARE(first.data(CPageModel::MotionRole).toInt(), 1);
+        QCOMPARE(model.roleNames().value(CPageModel::MotionRole), QByteArray("motion_role"));
 
         QVERIFY(model.setData(first, "Autumn", CPageModel::TextRole));
         QCOMPARE(page->texts.first()->text, QString("Autumn"));

@@ -97,6 +97,27 @@ private slots:
         QVERIFY(!hub.currentClip()->isValid());
     }
 
+    void slideshowPagesStartFromAResetView()
+    {
+        CGlobalValue::instance()->setCurrentView(QStringLiteral("Slideshow"));
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 2);
+        items[1]->rotate = 90;
+        items[1]->flipState = 1;
+        hub.setImgIndex(1);
+        QTRY_COMPARE(hub.editProperty()->rotate(), 90);
+        hub.editProperty()->zoomIn();
+        for (int page : {-1, 2}) {
+            hub.setImgIndex(1);
+            QTRY_COMPARE(hub.editProperty()->rotate(), 90);
+            hub.setImgIndex(page);
+            QCOMPARE(hub.imgDataIndex(), -1);
+            QCOMPARE(hub.editProperty()->rotate(), 0);
+            QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::NoFlip);
+            QCOMPARE(hub.editProperty()->zoom(), 1.0f);
+        }
+    }
+
     void saveStoresTheStateAndTheFiles()
     {
         CModelManager hub;

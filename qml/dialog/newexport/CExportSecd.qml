@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
+import com.olmiro.qml 1.0
 import "../../basiccontrol"
 import "../../component"
 
@@ -13,6 +14,8 @@ Dialog {
     property alias picture: preview.source
     readonly property real progress: bar.value
     property bool isVideo: false
+    // A video's frames are shown in the painted item while it renders.
+    property bool showingFrames: false
     signal sigExport()
 
     width: 692
@@ -55,9 +58,18 @@ Dialog {
     Connections {
         target: typeof PreviewVideo !== "undefined" ? PreviewVideo : null
         ignoreUnknownSignals: true
-        function onCurImg(pix, value) { bar.value = Math.round(value * 100) / 100 }
-        function onBeginVideoprocess() { bar.value = 0 }
-        function onEndVideoprocess() { root.finish() }
+        function onCurImg(pix, value) {
+            frame.pixmap = pix
+            bar.value = Math.round(value * 100) / 100
+        }
+        function onBeginVideoprocess() {
+            bar.value = 0
+            root.showingFrames = true
+        }
+        function onEndVideoprocess() {
+            root.showingFrames = false
+            root.finish()
+        }
     }
 
     Rectangle {
@@ -90,6 +102,13 @@ Dialog {
         height: 252
         fillMode: Image.PreserveAspectFit
         asynchronous: true
+        visible: !root.showingFrames
+    }
+    LoadImage {
+        id: frame
+        objectName: "progressFrame"
+        anchors.fill: preview
+        visible: root.showingFrames
     }
     ProgressBar {
         id: bar

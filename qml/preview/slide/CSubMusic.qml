@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Dialogs 1.3
 import QtMultimedia 5.12
+import qml.singleton 1.0
 import "../../component"
 
 // The music panel: choose a file, hear it, mark the stretch to use with two
@@ -21,9 +22,19 @@ Item {
         return two(Math.floor(s / 3600)) + ":" + two(Math.floor(s / 60) % 60) + ":" + two(s % 60)
     }
 
+    // A new music starts with the whole of it chosen.
+    function resetCut() {
+        leftHandle.x = -17
+        rightHandle.x = Qt.binding(function() { return position.width })
+        startFraction = 0
+        stopFraction = 1
+    }
+
     Audio {
         id: player
         volume: volume.value
+        onError: CForwardSignal.sigShowDialogMessageBox(qsTr("Music"),
+                                                        qsTr("The music cannot be played: ") + errorString)
     }
     FileDialog {
         id: musicDialog
@@ -36,7 +47,12 @@ Item {
         target: Music
         function onFade(picture) {
             wave.source = ""
-            wave.source = picture === "" ? "" : "file:///" + picture
+            wave.source = picture === "" ? "" : FuncMgr.fileUrl(picture)
+        }
+        function onAudioClipped(ok, path) {
+            if (!ok)
+                CForwardSignal.sigShowDialogMessageBox(qsTr("Music"),
+                                                       qsTr("The music could not be cut: ") + root.chosenPath)
         }
     }
 
@@ -72,10 +88,10 @@ Item {
                 }
                 onActivated: {
                     root.chosenPath = root.musics[index]
-                    player.source = "file://" + root.chosenPath
+                    root.resetCut()
+                    player.source = FuncMgr.fileUrl(root.chosenPath)
                     player.play()
                     Music.audioffmpegAsync(root.chosenPath)
-                    cutText.text = ""
                 }
             }
         }

@@ -1,0 +1,152 @@
+import QtQuick 2.12
+import "."
+
+// What the slideshow canvas lays over the picture: a slide's title picture
+// box and title text, or the text lines of the opener or ending page. Every
+// position is kept in the 1920-wide design space and shown at the window's
+// rate. A line of animation kind 0 is anchored at its left top, every other
+// kind at its bottom centre, as the video draws it.
+Item {
+    id: root
+    readonly property real rate: GlobalValue.windowRate > 0 ? GlobalValue.windowRate : 1
+    readonly property alias titlePicture: picture
+    readonly property alias titleText: titleBox
+
+    // The box of a shown text of width w and height h, in this item's
+    // coordinates, for the design anchor (ax, ay).
+    function boxLeft(ax, w, centred) { return centred ? ax * rate - w / 2 : ax * rate }
+    function boxTop(ay, h, centred) { return centred ? ay * rate - h : ay * rate }
+    // The design anchor of a text shown at (left, top) with width w and height h.
+    function anchorX(left, w, centred) { return Math.round((centred ? left + w / 2 : left) / rate) }
+    function anchorY(top, h, centred) { return Math.round((centred ? top + h : top) / rate) }
+
+    CBasicAdjuster {
+        id: picture
+        objectName: "titlePicture"
+        visible: ModelMgr.hasTxt
+        source: CTextStyle.picUrl
+        contentX: CTextStyle.picX * root.rate
+        contentY: CTextStyle.picY * root.rate
+        contentW: CTextStyle.picW * root.rate
+        contentH: CTextStyle.picH * root.rate
+        onSigAdjusted: {
+            CTextStyle.picX = Math.round(x / root.rate)
+            CTextStyle.picY = Math.round(y / root.rate)
+            CTextStyle.picW = Math.round(w / root.rate)
+            CTextStyle.picH = Math.round(h / root.rate)
+        }
+    }
+
+    // The title text: a one-line field padded 8 pixels left and right, in a
+    // translucent handle 16 pixels wider and 8 higher than the text that
+    // drags it; a double click edits it.
+    Item {
+        id: titleBox
+        objectName: "titleTextBox"
+        visible: ModelMgr.hasTxt
+        readonly property bool centred: CTextStyle.motionStyle !== 0
+        readonly property bool editing: !titleInput.readOnly
+        readonly property real textW: titleInput.contentWidth
+        readonly property real textH: titleInput.contentHeight
+        property real shiftX: 0
+        property real shiftY: 0
+        width: textW + 16
+        height: textH + 8
+        x: root.boxLeft(CTextStyle.textX, textW, centred) - 8 + shiftX
+        y: root.boxTop(CTextStyle.textY, textH, centred) - 4 + shiftY
+
+        function startEditing() {
+            titleInput.readOnly = false
+            titleInput.forceActiveFocus()
+            titleInput.selectAll()
+        }
+
+        TextInput {
+            id: titleInput
+            objectName: "titleTextInput"
+            x: 0
+            y: 4
+            leftPadding: 8
+            rightPadding: 8
+            readOnly: true
+            selectByMouse: true
+            text: CTextStyle.text
+            color: CTextStyle.color
+            opacity: CTextStyle.opacityIndex
+            font.family: CTextStyle.family >= 0 ? CTextStyle.getFamily(CTextStyle.family) : ""
+            font.pixelSize: Math.max(1, CTextStyle.fontSize(CTextStyle.fontSizeIndex) * root.rate)
+            font.bold: CTextStyle.bold
+            font.italic: CTextStyle.italic
+            font.underline: CTextStyle.underline
+            onEditingFinished: {
+                CTextStyle.text = text
+                readOnly = true
+            }
+        }
+        Rectangle {
+            id: handle
+            objectName: "titleTextHandle"
+            anchors.fill: parent
+            visible: !titleBox.editing
+            color: "#19e3e3e3"
+            opacity: 0.3
+            border.width: 2
+            border.color: "#33f3e1e1"
+        }
+        MouseArea {
+            id: dragger
+            objectName: "titleTextDrag"
+            property point pressedAt
+            anchors.fill: parent
+            enabled: !titleBox.editing
+            cursorShape: Qt.SizeAllCursor
+            preventStealing: true
+            onPressed: pressedAt = mapToItem(root, mouse.x, mouse.y)
+            onPositionChanged: {
+                var now = mapToItem(root, mouse.x, mouse.y)
+                var left = titleBox.x - titleBox.shiftX
+                var top = titleBox.y - titleBox.shiftY
+                // Within the picture: the handle never leaves the container.
+                titleBox.shiftX = Math.max(-left, Math.min(root.width - titleBox.width - left, now.x - pressedAt.x))
+                titleBox.shiftY = Math.max(-top, Math.min(root.height - titleBox.height - top, now.y - pressedAt.y))
+            }
+            onReleased: {
+                if (titleBox.shiftX === 0 && titleBox.shiftY === 0)
+                    return
+                var left = titleBox.x + 8
+                var top = titleBox.y + 4
+                titleBox.shiftX = 0
+                titleBox.shiftY = 0
+                CTextStyle.textX = root.anchorX(left, titleBox.textW, titleBox.centred)
+                CTextStyle.textY = root.anchorY(top, titleBox.textH, titleBox.centred)
+            }
+            onDoubleClicked: titleBox.startEditing()
+        }
+    }
+
+    // The opener's or ending's lines, each edited in place; the text goes
+    // back into its line when the field loses the focus or Enter is pressed.
+    Repeater {
+        id: pageLines
+        objectName: "pageLines"
+        model: ModelMgr.pageModel()
+        delegate: TextInput {
+            objectName: "pageTextField"
+            readonly property bool centred: motion_role !== 0
+            x: root.boxLeft(x_role, contentWidth, centred)
+            y: root.boxTop(y_role, contentHeight, centred)
+            selectByMouse: true
+            text: text_role
+            color: color_role
+            opacity: opacity_role
+            font.family: family_role
+            font.pixelSize: Math.max(1, fontSize_role * root.rate)
+            font.bold: bold_role
+            font.italic: italic_role
+            font.underline: underline_role
+            onEditingFinished: if (text !== text_role) text_role = text
+            Keys.onReturnPressed: focus = false
+            Keys.onEnterPressed: focus = false
+        }
+    }
+}
