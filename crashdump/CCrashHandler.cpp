@@ -38,8 +38,9 @@ bool CCrashHandler::createHandler(const QString& dumpDir, CrashFilter filter, Mi
 
 bool installCrashHandler(const QString& dumpDir, CrashFilter filter, MinidumpCallback minidumpCallback, void* context)
 {
-    // The old handler goes first: only one may hold the signals.
-    current().reset();
+    // The new handler is made while the old one still holds the signals, and
+    // takes them over; only then does the old one go. A crash in between is
+    // written by one of them, and a failed install leaves the old one working.
     auto handler = std::make_unique<CCrashHandler>();
     if (!handler->createHandler(dumpDir, filter, minidumpCallback, context))
         return false;

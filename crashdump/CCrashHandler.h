@@ -20,8 +20,9 @@ struct SCrashCallback
 
 class CrashDumpWriter;
 
-// The process-wide crash handler: an alternate signal stack and handlers for
-// SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT. Each fatal signal writes one
+// The process-wide crash handler: an alternate signal stack on every thread
+// (ThreadSignalStack) and handlers for SIGSEGV, SIGBUS, SIGILL, SIGFPE and
+// SIGABRT. Each fatal signal writes one
 // text dump (signal, fault address, registers, backtrace, threads, memory
 // map) into the folder, then the signal's default action is restored and the
 // signal raised again, so the process dies with it as it would have.
@@ -42,9 +43,10 @@ private:
     std::unique_ptr<SCrashCallback> m_callback; // null when no callback is given
 };
 
-// Replaces the current handler (if any) by one that dumps into dumpDir.
-// Call on the main thread at start-up, before other threads exist: the
-// alternate stack serves that thread. False: no handler is installed.
+// Replaces the current handler (if any) by one that dumps into dumpDir: the
+// new one is made first, then the old one deleted. Call on the main thread
+// at start-up; threads started later get their alternate stacks as they
+// start. False: the new handler could not be made (the old one stays).
 bool installCrashHandler(const QString& dumpDir, CrashFilter filter = nullptr,
                          MinidumpCallback minidumpCallback = nullptr, void* context = nullptr);
 // Removes the current handler; the signals get their earlier actions back.

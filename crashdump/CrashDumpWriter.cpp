@@ -1,5 +1,7 @@
 #include "CrashDumpWriter.h"
 
+#include "ThreadSignalStack.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -17,9 +19,13 @@
 namespace {
 
 std::atomic<CrashDumpWriter*> g_active{nullptr};
-// Set by the first thread that enters the handler: a second fatal signal
-// (on another thread, or inside the writer) just dies without a second dump.
-std::atomic_flag g_busy = ATOMIC_FLAG_INIT;
+// The thread id of the first thread that entered the handler, which writes
+// the one dump. Another thread that faults meanwhile waits for it (the
+// writer's death ends the process); a fault inside the writer just dies.
+std::atomic<long> g_writer{0};
+// How long a second faulting thread waits for the writer at most, should
+// the writer itself hang.
+constexpr int kWriterWaitMs = 20000;
 
 constexpr int kMaxFrames = 128;
 
@@ -330,30 +336,38 @@ bool CrashDumpWriter::install(const char* dumpDir, Filter filter, Callback callb
     void* frames[4];
     (void)::backtrace(frames, 4);
 
-    // A stack overflow leaves no stack to run the handler on: give it its own.
-    m_stackSize = 64 * 1024 + (SIGSTKSZ > 0 ? static_cast<std::size_t>(SIGSTKSZ) : 0);
-    m_stack = ::mmap(nullptr, m_stackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m_stack == MAP_FAILED) {
-        m_stack = nullptr;
-    } else {
-        stack_t stack = {};
-        stack.ss_sp = m_stack;
-        stack.ss_size = m_stackSize;
-        m_replacedStack = ::sigaltstack(&stack, &m_previousStack) == 0;
-    }
+    // A stack overflow leaves no stack to run the handler on: this thread
+    // gets its own here, every later thread when it starts.
+    ThreadSignalStack::giveThisThread();
 
-    g_active.store(this);
+    // A writer still in place is replaced, not removed first: its signals'
+    // earlier actions become ours to give back, and until the switch below
+    // a crash is still written through it.
+    CrashDumpWriter* before = g_active.load();
     struct sigaction action = {};
     action.sa_sigaction = &CrashDumpWriter::onSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
+    struct sigaction replaced[kSignalCount] = {};
+    g_active.store(this);
     for (std::size_t i = 0; i < kSignalCount; ++i) {
-        if (::sigaction(kSignals[i], &action, &m_previous[i]) != 0) {
+        if (::sigaction(kSignals[i], &action, &replaced[i]) != 0) {
             for (std::size_t j = 0; j < i; ++j)
-                ::sigaction(kSignals[j], &m_previous[j], nullptr);
-            g_active.store(nullptr);
+                ::sigaction(kSignals[j], &replaced[j], nullptr);
+            g_active.store(before);
             return false;
         }
+    }
+    for (std::size_t i = 0; i < kSignalCount; ++i)
+        m_previous[i] = before && replaced[i].sa_sigaction == &CrashDumpWriter::onSignal ? before->m_previous[i]
+                                                                                          : replaced[i];
+    if (before && before->m_replacedThreadSignal) {
+        // The same real-time signal and handler: taken over as it is.
+        m_previousThreadAction = before->m_previousThreadAction;
+        m_replacedThreadSignal = true;
+        before->m_replacedThreadSignal = false;
+        m_installed = true;
+        return true;
     }
     // A real-time signal of its own (glibc keeps the first few) asks the
     // other threads for their backtraces; nothing else in the program uses it.
@@ -373,34 +387,37 @@ bool CrashDumpWriter::install(const char* dumpDir, Filter filter, Callback callb
 
 void CrashDumpWriter::uninstall()
 {
-    if (m_installed) {
-        for (std::size_t i = 0; i < kSignalCount; ++i)
-            ::sigaction(kSignals[i], &m_previous[i], nullptr);
-        CrashDumpWriter* self = this;
-        g_active.compare_exchange_strong(self, nullptr);
-        m_installed = false;
-    }
+    if (!m_installed)
+        return;
+    m_installed = false;
+    CrashDumpWriter* self = this;
+    // Replaced by a newer writer: the signals are its to give back.
+    if (!g_active.compare_exchange_strong(self, nullptr))
+        return;
+    for (std::size_t i = 0; i < kSignalCount; ++i)
+        ::sigaction(kSignals[i], &m_previous[i], nullptr);
     if (m_replacedThreadSignal) {
         ::sigaction(g_threadSignal, &m_previousThreadAction, nullptr);
         g_threadSignal = 0;
         m_replacedThreadSignal = false;
-    }
-    if (m_replacedStack) {
-        ::sigaltstack(&m_previousStack, nullptr);
-        m_replacedStack = false;
-    }
-    if (m_stack) {
-        ::munmap(m_stack, m_stackSize);
-        m_stack = nullptr;
     }
 }
 
 void CrashDumpWriter::onSignal(int signal, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
-    CrashDumpWriter* writer = g_active.load();
-    if (writer && !g_busy.test_and_set())
-        writer->writeDump(signal, info, context);
+    const long self = ::syscall(SYS_gettid);
+    long writer = 0;
+    if (g_writer.compare_exchange_strong(writer, self)) {
+        if (CrashDumpWriter* active = g_active.load())
+            active->writeDump(signal, info, context);
+    } else if (writer != self) {
+        // Another thread is writing the dump: dying now would cut it. Its
+        // own death, once the dump is complete, ends this thread as well.
+        const timespec pause = {0, 1000000};
+        for (int waited = 0; waited < kWriterWaitMs; ++waited)
+            ::nanosleep(&pause, nullptr);
+    }
 
     // Die as the process would have without us: the default action, and the
     // signal again. It stays blocked until the handler returns; a fault then
@@ -409,7 +426,7 @@ void CrashDumpWriter::onSignal(int signal, siginfo_t* info, void* context)
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signal, &fallback, nullptr);
-    ::syscall(SYS_tgkill, ::getpid(), ::syscall(SYS_gettid), signal);
+    ::syscall(SYS_tgkill, ::getpid(), self, signal);
     errno = savedErrno;
 }
 

@@ -4,14 +4,17 @@
 #include <cstddef>
 
 // The signal-handler side of CCrashHandler. At most one is active: install()
-// makes it the one the handler writes through and uninstall() (also run by
-// the destructor) gives the signals back their earlier actions.
+// makes it the one the handler writes through (taking over from one still
+// installed, so no crash goes unwritten in between) and uninstall() (also
+// run by the destructor) gives the signals back the actions they had before
+// any writer, unless a newer writer has taken them over.
 //
 // Everything the handler uses is prepared here beforehand (the folder as
-// bytes, the alternate stack, a first backtrace call that loads the
+// bytes, the alternate stacks, a first backtrace call that loads the
 // unwinder), so inside the handler only async-signal-safe calls run. The
-// other threads are asked for their backtraces with a real-time signal and
-// answered with a short wait each.
+// first thread that faults writes the dump; one that faults meanwhile waits
+// for it. The other threads are asked for their backtraces with a real-time
+// signal and answered with a short wait each.
 class CrashDumpWriter
 {
 public:
@@ -41,10 +44,6 @@ private:
     void* m_context = nullptr;
 
     bool m_installed = false;
-    void* m_stack = nullptr;
-    std::size_t m_stackSize = 0;
-    stack_t m_previousStack = {};
-    bool m_replacedStack = false;
     struct sigaction m_previous[kSignalCount] = {};
     struct sigaction m_previousThreadAction = {};
     bool m_replacedThreadSignal = false;

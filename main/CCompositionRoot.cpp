@@ -40,6 +40,9 @@ void CCompositionRoot::setApplicationIdentity()
     QApplication::setOrganizationDomain(QStringLiteral("olmiro.com"));
     QApplication::setApplicationName(QStringLiteral("Olmiro Brevanta"));
     QApplication::setApplicationVersion(CAppSettings::version());
+    // The installed desktop entry (brevanta.desktop): the desktop matches the
+    // window to it, for its name and icon.
+    QApplication::setDesktopFileName(QStringLiteral("brevanta"));
     QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
 }
 

@@ -7,8 +7,10 @@
 // the same files with vips (Debian package libvips-tools), one
 // single-threaded process per core, and prints the times of each (best of
 // two alternating rounds, since other work on the machine would otherwise
-// decide the ratio). The last line reads
-// "export: N photos, R x vips" with R = vips time / our time for JPG.
+// decide the ratio), each format on its own line with the total size of
+// both outputs. The last line reads
+// "export: N photos, JPG R x vips, PNG P x vips" with R and P = vips time /
+// our time; PNG files should be no more than 10% larger than vips's.
 #include "export/CExportPro.h"
 #include "hub/CPreviewDataModel.h"
 #include "records/SImageInfo.h"
@@ -89,7 +91,27 @@ QStringList makeCorpus()
     return files;
 }
 
-double exportSeconds(CPreviewDataModel& model, const QString& format)
+struct Run
+{
+    double seconds = 1e30;
+    qint64 bytes = 0;
+
+    void keepBest(const Run& other)
+    {
+        if (other.seconds < seconds)
+            *this = other;
+    }
+};
+
+qint64 folderBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
+}
+
+Run exportRun(CPreviewDataModel& model, const QString& format)
 {
     QTemporaryDir target;
     CExportPro exporter;
@@ -100,16 +122,16 @@ double exportSeconds(CPreviewDataModel& model, const QString& format)
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (exporter.failureCount() > 0)
         out() << "export failures: " << exporter.failureCount() << Qt::endl;
-    return seconds;
+    return Run{seconds, folderBytes(target.path())};
 }
 
 // One single-threaded vips process per core, each converting one file at a
-// time; negative when vips cannot run.
-double vipsSeconds(const QStringList& files, const QString& suffix)
+// time; negative seconds when vips cannot run.
+Run vipsRun(const QStringList& files, const QString& suffix)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("vips"));
     if (program.isEmpty())
-        return -1;
+        return Run{-1, 0};
     QTemporaryDir target;
     const int processes = std::max(1, QThread::idealThreadCount());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -133,7 +155,20 @@ double vipsSeconds(const QStringList& files, const QString& suffix)
     for (std::thread& thread : pool)
         thread.join();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    return ok ? seconds : -1;
+    return Run{ok ? seconds : -1, folderBytes(target.path())};
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / 1e6, 'f', 1) + QStringLiteral(" MB");
+}
+
+void report(const char* format, const Run& ours, const Run& vips)
+{
+    out() << format << ": export " << ours.seconds << " s, vips " << vips.seconds << " s, "
+          << vips.seconds / ours.seconds << " x vips; files " << megabytes(ours.bytes) << ", vips "
+          << megabytes(vips.bytes) << ", " << QString::number(double(ours.bytes) / double(qMax<qint64>(1, vips.bytes)), 'f', 3)
+          << " of vips's size" << Qt::endl;
 }
 
 } // namespace
@@ -158,21 +193,22 @@ int main(int argc, char** argv)
     CPreviewDataModel model;
     model.setSource(list);
 
-    double ourJpg = 1e30, ourPng = 1e30, vipsJpg = 1e30, vipsPng = 1e30;
+    Run ourJpg, ourPng, vipsJpg, vipsPng;
     for (int round = 0; round < kRounds; ++round) {
-        ourJpg = std::min(ourJpg, exportSeconds(model, QStringLiteral("JPG")));
-        vipsJpg = std::min(vipsJpg, vipsSeconds(files, QStringLiteral("jpg")));
-        ourPng = std::min(ourPng, exportSeconds(model, QStringLiteral("PNG")));
-        vipsPng = std::min(vipsPng, vipsSeconds(files, QStringLiteral("png")));
+        ourJpg.keepBest(exportRun(model, QStringLiteral("JPG")));
+        vipsJpg.keepBest(vipsRun(files, QStringLiteral("jpg")));
+        ourPng.keepBest(exportRun(model, QStringLiteral("PNG")));
+        vipsPng.keepBest(vipsRun(files, QStringLiteral("png")));
     }
     out() << "photos: " << kPhotos << " of " << kWidth << "x" << kHeight << ", " << QThread::idealThreadCount()
           << " cores" << Qt::endl;
-    out() << "JPG: export " << ourJpg << " s, vips " << vipsJpg << " s, " << vipsJpg / ourJpg << " x vips" << Qt::endl;
-    out() << "PNG: export " << ourPng << " s, vips " << vipsPng << " s, " << vipsPng / ourPng << " x vips" << Qt::endl;
-    if (vipsJpg < 0) {
+    if (vipsJpg.seconds < 0 || vipsPng.seconds < 0) {
         out() << "export: " << kPhotos << " photos, vips not found (apt-get install libvips-tools)" << Qt::endl;
         return 1;
     }
-    out() << "export: " << kPhotos << " photos, " << vipsJpg / ourJpg << " x vips" << Qt::endl;
+    report("JPG", ourJpg, vipsJpg);
+    report("PNG", ourPng, vipsPng);
+    out() << "export: " << kPhotos << " photos, JPG " << vipsJpg.seconds / ourJpg.seconds << " x vips, PNG "
+          << vipsPng.seconds / ourPng.seconds << " x vips" << Qt::endl;
     return 0;
 }

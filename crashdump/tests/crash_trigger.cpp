@@ -2,7 +2,11 @@
 // crashes in the way argv[2] names. Never part of the program.
 #include "CCrashHandler.h"
 
+#include <QDir>
+#include <QRunnable>
 #include <QString>
+#include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
 #include <cstdio>
@@ -65,6 +69,68 @@ void fpe()
 #endif
 }
 
+// Recursion with a large frame that the compiler can neither drop nor turn
+// into a loop, until the thread's stack runs out.
+__attribute__((noinline)) int overflow(int depth)
+{
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) // never: it keeps the compiler from calling this endless
+        return 0;
+    const int deeper = overflow(depth + 1);
+    return deeper + frame[0];
+}
+
+void overflowForEver()
+{
+    overflow(0);
+}
+
+class OverflowThread : public QThread
+{
+protected:
+    void run() override { overflowForEver(); }
+};
+
+class OverflowTask : public QRunnable
+{
+public:
+    void run() override { overflowForEver(); }
+};
+
+// Runs body on a thread started the way kind names; the thread never comes back.
+void onThread(const char* kind, void (*body)())
+{
+    if (!std::strcmp(kind, "qthread")) {
+        auto* thread = new OverflowThread;
+        thread->start();
+        thread->wait();
+    } else if (!std::strcmp(kind, "pool")) {
+        QThreadPool::globalInstance()->start(new OverflowTask);
+        QThreadPool::globalInstance()->waitForDone();
+    } else {
+        std::thread thread(body);
+        thread.join();
+    }
+}
+
+// Two faults: the main thread's is written; a second thread faults (with
+// another signal) while the dump is being written.
+std::atomic<bool> g_secondMayFault{false};
+std::atomic<bool> g_secondFaulting{false};
+
+bool letTheSecondFault(void*)
+{
+    // Inside the handler: nothing but atomics and nanosleep.
+    g_secondMayFault.store(true);
+    const timespec pause = {0, 1000000};
+    while (!g_secondFaulting.load())
+        ::nanosleep(&pause, nullptr);
+    const timespec settle = {0, 200000000};
+    ::nanosleep(&settle, nullptr);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,9 +140,35 @@ int main(int argc, char** argv)
     // The test looks at the dump, not at a core file.
     const rlimit noCore = {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    if (!installCrashHandler(QString::fromLocal8Bit(argv[1])))
-        return 4;
     const char* kind = argv[2];
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!std::strcmp(kind, "reinstall")) {
+        // The handler is replaced: the dump goes into the second folder only.
+        QDir().mkpath(folder + "/first");
+        QDir().mkpath(folder + "/second");
+        if (!installCrashHandler(folder + "/first") || !installCrashHandler(folder + "/second"))
+            return 4;
+        segv();
+        return 5;
+    }
+    const bool twoFaults = !std::strcmp(kind, "two-faults");
+    if (!installCrashHandler(folder, twoFaults ? &letTheSecondFault : nullptr))
+        return 4;
+    if (!std::strncmp(kind, "overflow-", 9)) {
+        onThread(kind + 9, &overflowForEver);
+        return 5;
+    }
+    if (twoFaults) {
+        std::thread second([] {
+            while (!g_secondMayFault.load())
+                std::this_thread::yield();
+            g_secondFaulting.store(true);
+            ill();
+        });
+        second.detach();
+        segv();
+        return 5;
+    }
     if (!std::strcmp(kind, "segv"))
         segv();
     else if (!std::strcmp(kind, "bus"))

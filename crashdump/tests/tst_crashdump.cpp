@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -20,6 +21,42 @@ class TestCrashdump : public QObject
         child.setProcessEnvironment(env);
         child.start(trigger(), {folder, kind});
         return child.waitForFinished(30000);
+    }
+
+    // The one dump in folder, with every section through to a memory map
+    // whose last line is whole; empty (and a failure) when there is none.
+    static QByteArray completeDump(const QString& folder, int signal, const QByteArray& name)
+    {
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        if (files.size() != 1 || !files.first().endsWith(".dmp")) {
+            QTest::qFail(qPrintable("not one dump: " + files.join(' ')), __FILE__, __LINE__);
+            return QByteArray();
+        }
+        QFile dump(QDir(folder).filePath(files.first()));
+        if (!dump.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray text = dump.readAll();
+        const bool complete = text.startsWith("Brevanta crash dump\n")
+            && text.contains("signal: " + QByteArray::number(signal) + " " + name)
+            && text.contains("fault address: 0x") && text.contains("\nregisters:\n")
+            && text.contains("\nbacktrace of the crashed thread:\n") && text.contains("^ crashed")
+            && text.contains("\nmemory map:\n") && text.endsWith('\n');
+        const QByteArray program = QFileInfo(trigger()).canonicalFilePath().toUtf8();
+        const QByteArray map = text.mid(text.indexOf("\nmemory map:\n"));
+        const QByteArray last = text.trimmed().split('\n').constLast();
+        const bool mapWhole = map.contains(program)
+            && QRegularExpression(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ [-r][-w][-x][ps] ")).match(QString::fromUtf8(last)).hasMatch();
+        if (!complete || !mapWhole) {
+            QTest::qFail(text.right(300).constData(), __FILE__, __LINE__);
+            return QByteArray();
+        }
+        return text;
+    }
+
+    static long field(const QByteArray& text, const QByteArray& name)
+    {
+        const int at = text.indexOf("\n" + name + ": ");
+        return at < 0 ? -1 : text.mid(at + name.size() + 3).split('\n').value(0).toLong();
     }
 
 private slots:
@@ -70,6 +107,54 @@ private slots:
         QVERIFY(text.mid(text.indexOf("\nmemory map:\n")).contains(program));
         QCOMPARE(QFile(folder.filePath(files.first())).permissions() & (QFile::ReadOther | QFile::ReadGroup),
                  QFile::Permissions());
+    }
+
+    void overflowOnAnyThreadWritesOneDump_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("QThread") << "overflow-qthread";
+        QTest::newRow("pool worker") << "overflow-pool";
+        QTest::newRow("std::thread") << "overflow-stdthread";
+    }
+
+    void overflowOnAnyThreadWritesOneDump()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        QProcess child;
+        QVERIFY(runTrigger(child, folder.path(), kind));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), int(SIGSEGV));
+        const QByteArray text = completeDump(folder.path(), SIGSEGV, "SIGSEGV");
+        QVERIFY(!text.isEmpty());
+        // The worker crashed, not the main thread.
+        QVERIFY(field(text, "thread") > 0);
+        QVERIFY(field(text, "thread") != field(text, "pid"));
+    }
+
+    void secondFaultWaitsForTheDump()
+    {
+        // The main thread's SIGSEGV is written while another thread hits an
+        // illegal instruction: one whole dump, and death by the first signal.
+        QTemporaryDir folder;
+        QProcess child;
+        QVERIFY(runTrigger(child, folder.path(), QStringLiteral("two-faults")));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), int(SIGSEGV));
+        const QByteArray text = completeDump(folder.path(), SIGSEGV, "SIGSEGV");
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(field(text, "thread"), field(text, "pid"));
+    }
+
+    void replacedHandlerWritesIntoTheNewFolder()
+    {
+        QTemporaryDir folder;
+        QProcess child;
+        QVERIFY(runTrigger(child, folder.path(), QStringLiteral("reinstall")));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), int(SIGSEGV));
+        QVERIFY(QDir(folder.filePath("first")).isEmpty());
+        QVERIFY(!completeDump(folder.filePath("second"), SIGSEGV, "SIGSEGV").isEmpty());
     }
 
     void otherThreadsGiveTheirBacktraces()

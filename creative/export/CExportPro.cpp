@@ -3,6 +3,7 @@
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
+#include "export/CPngEncoder.h"
 #include "export/ExportLog.h"
 #include "export/ExportNames.h"
 #include "hub/CPreviewDataModel.h"
@@ -185,10 +186,18 @@ void CExportPro::runJob(Job& job)
         job.error = QObject::tr("The photo cannot be read: %1").arg(reader.errorString());
         return;
     }
-    QImageWriter writer(job.target, QFileInfo(job.target).suffix().toLatin1());
-    if (writer.write(picture))
-        return;
-    job.error = QObject::tr("The photo cannot be written: %1").arg(writer.errorString());
+    const QByteArray format = QFileInfo(job.target).suffix().toLower().toLatin1();
+    QString reason;
+    if (format == "png") {
+        if (CPngEncoder::write(picture, job.target, &reason))
+            return;
+    } else {
+        QImageWriter writer(job.target, format);
+        if (writer.write(picture))
+            return;
+        reason = writer.errorString();
+    }
+    job.error = QObject::tr("The photo cannot be written: %1").arg(reason);
     // The name was free before this run: whatever is there is our own part.
     QFile::remove(job.target);
 }

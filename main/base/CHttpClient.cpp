@@ -8,6 +8,24 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kCutProperty = "brevantaCutReason";
+
+void cut(QNetworkReply* reply, const char* reason)
+{
+    if (reply->isFinished())
+        return;
+    qCWarning(lcBase).noquote() << "request cut short (" << reason << "):" << reply->url().toDisplayString(QUrl::RemoveQuery);
+    reply->setProperty(kCutProperty, QString::fromLatin1(reason));
+    reply->abort();
+}
+
+} // namespace
 
 CHttpClient* CHttpClient::instance()
 {
@@ -22,16 +40,42 @@ QNetworkAccessManager* CHttpClient::manager()
     return m_manager;
 }
 
-QNetworkReply* CHttpClient::get(const QString& url, int timeoutMs)
+QNetworkReply* CHttpClient::get(const QString& url, int timeoutMs, qint64 maxBytes)
 {
     qCDebug(lcBase).noquote() << "---get:" << url;
-    return manager()->get(request(QUrl(url, QUrl::TolerantMode), timeoutMs));
+    QNetworkReply* reply = manager()->get(request(QUrl(url, QUrl::TolerantMode)));
+    bound(reply, timeoutMs, maxBytes);
+    return reply;
 }
 
-QNetworkRequest CHttpClient::request(const QUrl& url, int timeoutMs)
+void CHttpClient::bound(QNetworkReply* reply, int timeoutMs, qint64 maxBytes)
+{
+    // Qt's transfer timeout restarts with every byte, so a host that
+    // trickles would hold the request for ever: the deadline is total.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply] { cut(reply, "deadline"); });
+    deadline->start(std::max(0, timeoutMs));
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > maxBytes)
+            cut(reply, "size");
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {
+        if (received > maxBytes)
+            cut(reply, "size");
+    });
+}
+
+QString CHttpClient::cutReason(const QNetworkReply* reply)
+{
+    return reply ? reply->property(kCutProperty).toString() : QString();
+}
+
+QNetworkRequest CHttpClient::request(const QUrl& url)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const QString caFile = CServiceSettings::load().caFile;
     if (url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {

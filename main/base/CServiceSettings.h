@@ -41,8 +41,8 @@ public:
     QString analyticsScheme = QStringLiteral("https");
     QString trackingId;
     QString caFile;            // PEM certificates trusted in addition to the system's
-    int timeoutMs = 10000;     // every update request
-    int analyticsTimeoutMs = 3000; // each analytics batch, sent at exit
+    int timeoutMs = 10000;     // every update request, in total
+    int analyticsTimeoutMs = 3000; // all analytics batches together, sent at exit
 
 private:
     static QUrl serviceUrl(const QString& scheme, const QString& host, int defaultPort);

@@ -6,6 +6,7 @@
 #include "base/CServiceSettings.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -121,23 +122,29 @@ void analytics::flush()
 {
     if (!m_enabled)
         return;
+    // One bound for the whole flush, not per batch: the program is waiting
+    // to exit, and a slow host must not multiply the wait by the batches.
+    const QDeadlineTimer deadline(m_timeoutMs);
     // Copied under the lock, sent without it: the send runs an event loop.
     const QStringList lines = hitLines();
     for (int first = 0; first < lines.size(); first += kBatchSize) {
         const QString body = lines.mid(first, kBatchSize).join(QStringLiteral("\r\n"));
-        if (!send(body.toLatin1())) {
-            qCDebug(lcBase) << "analytics: send failed, the remaining events are dropped";
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || !send(body.toLatin1(), static_cast<int>(left))) {
+            qCDebug(lcBase) << "analytics: send failed or time is up, the remaining events are dropped";
             return;
         }
     }
 }
 
-bool analytics::send(const QByteArray& body) const
+bool analytics::send(const QByteArray& body, int timeoutMs) const
 {
-    QNetworkRequest request = CHttpClient::request(m_endpoint, m_timeoutMs);
+    QNetworkRequest request = CHttpClient::request(m_endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    // The answer's body is never read: a small cap is enough.
+    CHttpClient::bound(reply.get(), timeoutMs, kMaxReplyBytes);
     QEventLoop loop;
     connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())

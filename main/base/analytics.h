@@ -33,6 +33,7 @@ class analytics : public QObject
 
 public:
     static constexpr int kBatchSize = 20;
+    static constexpr qint64 kMaxReplyBytes = 64 * 1024;
 
     static analytics* instance();
 
@@ -41,8 +42,9 @@ public:
     ~analytics() override;
 
     Q_INVOKABLE void insertFuncEvent(const QString& ecValue, const QString& eaValue);
-    // Sends every count; called once at exit. Each batch is bounded by the
-    // configured analytics timeout; the first failure drops the rest.
+    // Sends every count; called once at exit. The whole flush is bounded by
+    // the configured analytics timeout; the first failure, or the end of
+    // that time, drops the rest.
     void flush();
 
     bool isEnabled() const { return m_enabled; }
@@ -72,7 +74,7 @@ private:
     static bool switchedOn();
     static QString storedClientId();
     QString line(const Event& event) const;
-    bool send(const QByteArray& body) const;
+    bool send(const QByteArray& body, int timeoutMs) const;
 
     QList<Event> m_events; // one per distinct (ec, ea), in order of first occurrence
     QString m_base;        // "v=1&tid=...&cid=...&t=event"
@@ -83,5 +85,5 @@ private:
     mutable std::mutex m_mutex; // guards m_events
     bool m_enabled = false;
     QUrl m_endpoint;
-    int m_timeoutMs = 3000;
+    int m_timeoutMs = 3000; // the whole flush
 };

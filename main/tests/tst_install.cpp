@@ -2,7 +2,10 @@
 #include "TestMain.h"
 
 #include <QDirIterator>
+#include <QImageReader>
 #include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
@@ -61,6 +64,37 @@ private slots:
         QVERIFY2(!findUnderPrefix(start).isEmpty(), qPrintable(start));
         QVERIFY(QFileInfo(installed("bin/Brevanta")).isExecutable());
         QVERIFY(QFileInfo(installed("share/brevanta/config.json")).isFile());
+    }
+
+    // The menu entry passes the desktop's own check, names the installed
+    // program and an icon that the hicolor theme has in every usual size.
+    void desktopEntryValidates()
+    {
+        const QString entry = installed("share/applications/brevanta.desktop");
+        QVERIFY(QFileInfo(entry).isFile());
+        const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+        QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing (apt-get install desktop-file-utils)");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, {entry});
+        QVERIFY(validate.waitForFinished(30000));
+        const QByteArray said = validate.readAll();
+        QVERIFY2(validate.exitStatus() == QProcess::NormalExit && validate.exitCode() == 0, said.constData());
+        QVERIFY2(said.trimmed().isEmpty(), said.constData()); // not even a hint
+
+        QSettings desktop(entry, QSettings::IniFormat);
+        desktop.beginGroup("Desktop Entry");
+        QCOMPARE(desktop.value("Exec").toString(), installed("bin/Brevanta"));
+        QCOMPARE(desktop.value("TryExec").toString(), installed("bin/Brevanta"));
+        const QString icon = desktop.value("Icon").toString();
+        QVERIFY(!icon.isEmpty() && !icon.contains('/'));
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString file = installed(QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon));
+            QImageReader picture(file);
+            QVERIFY2(picture.canRead(), qPrintable(file));
+            QCOMPARE(picture.size(), QSize(size, size));
+        }
+        QVERIFY(QFileInfo(installed("share/icons/hicolor/scalable/apps/" + icon + ".svg")).isFile());
     }
 
     // Every library the program needs resolves, ours inside the prefix.

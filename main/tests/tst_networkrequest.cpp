@@ -164,6 +164,12 @@ private slots:
         QTest::newRow("json that is no object") << Reply::json("[1,2]") << false << "earlier";
         QTest::newRow("http 500") << Reply::json(versionReply(true, "9.9.9"), 500) << false << "earlier";
         QTest::newRow("no answer at all") << Reply::never() << false << "earlier";
+        // Never silent for 400 ms, but 3 s in all: the bound is total.
+        QTest::newRow("trickles past the deadline")
+            << Reply::trickle(versionReply(true, "9.9.9"), 10, 150) << false << "earlier";
+        const QByteArray pad(1100 * 1024, 'p');
+        QTest::newRow("larger than the cap")
+            << Reply::json("{\"pad\":\"" + pad + "\"," + versionReply(true, "9.9.9").mid(1)) << false << "earlier";
     }
 
     void replies()

@@ -26,6 +26,16 @@ LoopbackHttpServer::Reply LoopbackHttpServer::Reply::html(const QByteArray& body
     return reply;
 }
 
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::trickle(const QByteArray& body, int pieceBytes, int everyMs)
+{
+    Reply reply = json(body);
+    const int piece = qMax(1, pieceBytes);
+    for (int at = 0; at < body.size(); at += piece)
+        reply.chunks.append(body.mid(at, piece));
+    reply.chunkDelayMs = everyMs;
+    return reply;
+}
+
 LoopbackHttpServer::Reply LoopbackHttpServer::Reply::never()
 {
     Reply reply;

@@ -52,6 +52,9 @@ public:
 
         static Reply json(const QByteArray& body, int status = 200);
         static Reply html(const QByteArray& body, int status = 200);
+        // body as JSON, in chunks of pieceBytes, one every everyMs: a host
+        // that is never silent long, yet takes long in total.
+        static Reply trickle(const QByteArray& body, int pieceBytes, int everyMs);
         static Reply never();
     };
 

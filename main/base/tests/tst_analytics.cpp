@@ -126,6 +126,27 @@ private slots:
         qputenv("BREVANTA_ANALYTICS_HOST", m_server.hostAndPort());
     }
 
+    void tricklingServerIsBoundedInTotal()
+    {
+        // Each answer takes 1.2 s, never silent for long; 1.8 s for the whole
+        // flush: the first batch arrives, the second is cut, the third is
+        // never sent.
+        QFile services(CAppSettings::configPath() + "/services.ini");
+        QVERIFY(services.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        services.write("analytics_timeout_ms=1800\n");
+        services.close();
+        m_server.setDefaultReply(Reply::trickle("{\"ok\":1,\"n\":12345}", 3, 200));
+        analytics counter;
+        for (int i = 0; i < 45; ++i)
+            counter.insertFuncEvent(QStringLiteral("navigation"), QString::number(i));
+        counter.flush();
+        QCOMPARE(m_server.requestCount(), 2);
+        QVERIFY(services.remove());
+        m_server.stop();
+        QVERIFY(m_server.start());
+        qputenv("BREVANTA_ANALYTICS_HOST", m_server.hostAndPort());
+    }
+
     void valuesArriveWhole()
     {
         analytics counter;

@@ -1,0 +1,100 @@
+#include "TestMain.h"
+#include "export/CPngEncoder.h"
+
+#include <QColorSpace>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(QImage::Format)
+
+// The PNG encoder against Qt's own PNG reader: every pixel comes back.
+class TestPngEncoder : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    // Gradients, noise and (with alpha) a ramp of transparency.
+    static QImage picture(int width, int height, QImage::Format format)
+    {
+        QImage argb(width, height, QImage::Format_ARGB32);
+        quint32 state = 2463534242u;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                argb.setPixel(x, y, qRgba((x * 255) / qMax(1, width - 1), (y * 255) / qMax(1, height - 1),
+                                          int(state & 255), (x + y) % 256));
+            }
+        }
+        return argb.convertToFormat(format);
+    }
+
+private slots:
+    void pixelsComeBack_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("opaque RGB32") << QImage::Format_RGB32 << 300 << 200;
+        QTest::newRow("RGB888, odd width") << QImage::Format_RGB888 << 17 << 5;
+        QTest::newRow("with alpha") << QImage::Format_ARGB32 << 64 << 48;
+        QTest::newRow("premultiplied alpha") << QImage::Format_ARGB32_Premultiplied << 64 << 48;
+        QTest::newRow("grey") << QImage::Format_Grayscale8 << 31 << 7;
+        QTest::newRow("one pixel") << QImage::Format_RGB32 << 1 << 1;
+        QTest::newRow("16 bits a channel") << QImage::Format_RGBA64 << 20 << 10;
+    }
+
+    void pixelsComeBack()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const QImage original = picture(width, height, format);
+        const QString path = m_folder.filePath(QString(QTest::currentDataTag()) + ".png");
+        QString error;
+        QVERIFY2(CPngEncoder::write(original, path, &error), qPrintable(error));
+
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage back = reader.read();
+        QVERIFY2(!back.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(back.size(), original.size());
+        QCOMPARE(back.hasAlphaChannel(), original.hasAlphaChannel());
+        if (format == QImage::Format_RGBA64) {
+            QCOMPARE(back.convertToFormat(QImage::Format_RGBA64), original);
+            return;
+        }
+        const QImage::Format common = original.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        QCOMPARE(back.convertToFormat(common), original.convertToFormat(common));
+    }
+
+    void profileAndResolutionAreKept()
+    {
+        QImage original = picture(40, 30, QImage::Format_RGB32);
+        original.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+        original.setDotsPerMeterX(11811); // 300 dpi
+        original.setDotsPerMeterY(11811);
+        const QString path = m_folder.filePath("profile.png");
+        QVERIFY(CPngEncoder::write(original, path));
+        const QImage back(path);
+        QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+        QCOMPARE(back.dotsPerMeterX(), 11811);
+        QCOMPARE(back.dotsPerMeterY(), 11811);
+    }
+
+    void unwritablePlaceFailsAndLeavesNothing()
+    {
+        const QString path = m_folder.filePath("missing/folder/photo.png");
+        QString error;
+        QVERIFY(!CPngEncoder::write(picture(8, 8, QImage::Format_RGB32), path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!CPngEncoder::write(QImage(), m_folder.filePath("null.png"), &error));
+        QVERIFY(!QFileInfo::exists(m_folder.filePath("null.png")));
+    }
+};
+
+BREVANTA_TEST_GUILESS_MAIN(TestPngEncoder)
+#include "tst_pngencoder.moc"
