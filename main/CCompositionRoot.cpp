@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 
 CCompositionRoot::CCompositionRoot()
@@ -32,6 +33,15 @@ void CCompositionRoot::prepareApplication()
 {
     QApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    setLoggingRules();
+}
+
+void CCompositionRoot::setLoggingRules()
+{
+    // "qml" carries the console of QML files, "js" that of plain scripts.
+    // QT_LOGGING_RULES is applied after these rules, so it wins over them;
+    // warnings stay on.
+    QLoggingCategory::setFilterRules(QStringLiteral("qml.debug=false\njs.debug=false"));
 }
 
 void CCompositionRoot::setApplicationIdentity()

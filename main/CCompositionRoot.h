@@ -21,8 +21,12 @@ public:
     CCompositionRoot(const CCompositionRoot&) = delete;
     CCompositionRoot& operator=(const CCompositionRoot&) = delete;
 
-    // What has to be set before the application object exists.
+    // What has to be set before the application object exists, the
+    // logging rules among it.
     static void prepareApplication();
+    // QML's console output (console.log, console.debug) is debug output like
+    // the program's own categories: off unless QT_LOGGING_RULES turns it on.
+    static void setLoggingRules();
     // The names settings and folders are filed under, and the default font.
     static void setApplicationIdentity();
 

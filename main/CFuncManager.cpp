@@ -1,5 +1,6 @@
 #include "CFuncManager.h"
 
+#include "CModalShade.h"
 #include "CNetworkRequest.h"
 
 #include "base/analytics.h"
@@ -54,6 +55,7 @@ void CFuncManager::registerQml(QQmlEngine* engine)
 
     qmlRegisterUncreatableType<CScan>("com.olmiro.func", 1, 0, "Scan", QStringLiteral("Cannot create"));
     qmlRegisterUncreatableType<CFuncManager>("com.olmiro.func", 1, 0, "FuncManager", QStringLiteral("Cannot create"));
+    qmlRegisterType<CModalShade>("com.olmiro.qml", 1, 0, "ModalShade");
 
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("FuncMgr"), this);

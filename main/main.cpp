@@ -120,7 +120,7 @@ int main(int argc, char** argv)
             return -1;
         placeWindow(window, screen);
     }
-    qDebug() << "---main window loaded";
+    qInfo() << "---main window loaded";
     startScriptedSort(backEnd.funcManager());
 
     const int code = QApplication::exec();

@@ -22,6 +22,8 @@ Rectangle {
     property string maxImage: "qrc:///res/titlebar/normal.png"
     property string maxHoverImage: "qrc:///res/titlebar/normal_hover.png"
     property string maxTip: qsTr("Restore Down")
+    // Stays usable under Auto Sort's waiting dialog.
+    readonly property alias closeButton: closeButton
 
     states: [
         State {
@@ -132,6 +134,7 @@ Rectangle {
             onClicked: root.sigChangeSize()
         }
         CImageButton {
+            id: closeButton
             objectName: "closeButton"
             width: 40
             height: 24

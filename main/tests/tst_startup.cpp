@@ -22,8 +22,10 @@ class TestStartup : public QObject
     static QString configFolder() { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Olmiro/Olmiro Brevanta"; }
     static QString lockFile() { return qEnvironmentVariable("XDG_RUNTIME_DIR") + "/brevanta_singleton.lock"; }
 
-    // Starts an instance and waits until its main window is up.
-    std::unique_ptr<QProcess> startRunning(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    // Starts an instance and waits until its main window is up; what it wrote
+    // until then goes to *written when asked for.
+    std::unique_ptr<QProcess> startRunning(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                                           QByteArray* written = nullptr)
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment);
@@ -42,6 +44,8 @@ class TestStartup : public QObject
         }
         if (!log.contains("---main window loaded"))
             return nullptr;
+        if (written)
+            *written = log;
         return process;
     }
 
@@ -119,6 +123,32 @@ private slots:
         QVERIFY(lock.tryLock(0)); // the single-instance lock is free again
         lock.unlock();
         server.stop();
+    }
+
+    // QML's console is debug output: the main window's first list counts
+    // are written only when QT_LOGGING_RULES asks for them.
+    void qmlConsoleOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("by default") << QString() << false;
+        QTest::newRow("qml.debug=true") << QString("qml.debug=true") << true;
+    }
+
+    void qmlConsoleOnlyWhenAskedFor()
+    {
+        QFETCH(QString, rules);
+        QFETCH(bool, written);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_LOGGING_RULES");
+        if (!rules.isEmpty())
+            environment.insert("QT_LOGGING_RULES", rules);
+        QByteArray log;
+        auto running = startRunning(environment, &log);
+        QVERIFY(running);
+        stop(*running);
+        log += running->readAllStandardError();
+        QCOMPARE(log.contains("qml: "), written);
     }
 
     void normalExitRemovesTemporaryFolderOnly()

@@ -16,6 +16,12 @@ Dialog {
     topPadding: 0
     bottomPadding: 0
     closePolicy: Popup.NoAutoClose
+    // A modal dialog takes the keyboard when it opens, so no key reaches the
+    // views beneath it; one with a text field names it here and the field
+    // gets the keyboard.
+    property Item initialFocusItem: null
+    focus: true
+    onOpened: if (initialFocusItem) initialFocusItem.forceActiveFocus()
 
     background: Rectangle {
         color: Skin.main_bgcolor

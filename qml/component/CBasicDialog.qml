@@ -14,6 +14,12 @@ Dialog {
     modal: true
     padding: 0
     closePolicy: Popup.NoAutoClose
+    // A modal dialog takes the keyboard when it opens, so no key reaches the
+    // views beneath it; one with a text field names it here and the field
+    // gets the keyboard.
+    property Item initialFocusItem: null
+    focus: true
+    onOpened: if (initialFocusItem) initialFocusItem.forceActiveFocus()
     background: Rectangle { color: "transparent"; border.color: "green"; border.width: 1 }
     header: Item { height: 0 }
     footer: Item { height: 0 }

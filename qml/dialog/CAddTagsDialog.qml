@@ -11,6 +11,7 @@ CBasicDialog {
     width: 392
     height: 200
     background: Rectangle { color: "#1B1F24"; border.color: "#186B39"; border.width: 1 }
+    initialFocusItem: tagField
 
     property int count: 1      // photos to tag, or -1 to create the tag only
     property int status: 0     // 0 add, 1 delete, 2 rename
@@ -43,6 +44,7 @@ CBasicDialog {
         width: 320
         height: 32
         text: root.name
+        onAccepted: root.confirm()
     }
     CBasicHollowButton {
         objectName: "cancelButton"

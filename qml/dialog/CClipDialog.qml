@@ -11,6 +11,7 @@ CBasicDialog {
     property string source: ""
     readonly property alias clipArea: clip
     titleStr: qsTr("Crop")
+    initialFocusItem: widthField
     width: 812
     height: 552
 

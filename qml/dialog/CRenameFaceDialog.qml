@@ -11,6 +11,7 @@ CBasicDialog {
     width: 392
     height: 222
     background: Rectangle { color: "#1B1F24"; border.color: "#186B39"; border.width: 1 }
+    initialFocusItem: nameField
 
     property string name: ""
     property var index: null
@@ -30,6 +31,7 @@ CBasicDialog {
         width: 320
         height: 30
         text: root.name
+        onAccepted: root.confirm()
     }
     CBasicHollowButton {
         objectName: "cancelButton"

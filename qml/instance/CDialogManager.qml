@@ -84,9 +84,16 @@ Item {
         propertiesDialog.file = file
         showCenter(propertiesDialog)
     }
+    // The window's Close stays usable under it: closing ends the sort as
+    // a close after "Run in Background" does.
     function showWaitDialog() {
-        if (!waitDialog)
+        if (!waitDialog) {
             waitDialog = create("CWaiting.qml", Qt.size(692, 454))
+            if (!waitDialog)
+                return
+            if (window && window.titleBar)
+                waitDialog.opening = window.titleBar.closeButton
+        }
         showCenter(waitDialog)
     }
     function closeWaitDialog() {

@@ -20,6 +20,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -193,6 +194,116 @@ private slots:
         QCOMPARE(classify.count(), 0);
         CGlobalValue::instance()->setIsClassifying(false);
         QTRY_VERIFY(!busy->isVisible());
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // Auto Sort's waiting dialog keeps the window's Close usable, and only
+    // it: Settings and the tool bar stay behind the dialog, and the shade
+    // leaves Close undimmed. Close then closes the window, which ends the
+    // program as after "Run in Background".
+    void closeStaysUsableUnderTheWaitingDialog()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QQuickWindow* window = frame.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* close = frame.find<QQuickItem>("closeButton");
+        auto* settings = frame.find<QQuickItem>("setButton");
+        QVERIFY(close && settings);
+        // A pixel of each button's own background, clear of its picture.
+        const QPoint closeCorner = close->mapToScene(QPointF(2, 2)).toPoint();
+        const QPoint settingsCorner = settings->mapToScene(QPointF(2, 2)).toPoint();
+        const QImage before = window->grabWindow();
+
+        brevanta::test::WarningCollector warnings;
+        CGlobalValue::instance()->notifyOpenWaitingDialog();
+        QObject* manager = frame.find("dialogManager");
+        QObject* waiting = nullptr;
+        QTRY_VERIFY((waiting = manager->property("waitDialog").value<QObject*>()));
+        QTRY_VERIFY(waiting->property("opened").toBool());
+        const QImage shaded = window->grabWindow();
+        QCOMPARE(shaded.pixelColor(closeCorner), before.pixelColor(closeCorner));
+        QVERIFY(shaded.pixelColor(settingsCorner).lightness() < before.pixelColor(settingsCorner).lightness());
+
+        auto clickOn = [window](QQuickItem* item) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        clickOn(settings);
+        clickOn(frame.find<QQuickItem>("importButton"));
+        QCoreApplication::processEvents();
+        QVERIFY(!manager->property("setDialog").value<QObject*>());
+        QVERIFY(!frame.find("importMenu")->property("visible").toBool());
+        QVERIFY(waiting->property("visible").toBool());
+
+        clickOn(close);
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // A dialog with a text field gives it the keyboard when it opens: what
+    // is typed lands in the field and Return confirms it.
+    static void typeAndConfirm(QQuickWindow* window, QObject* dialog, const char* fieldName, const QString& typed)
+    {
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto* field = dialog->findChild<QQuickItem*>(fieldName);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        const QString start = field->property("text").toString();
+        for (const QChar c : typed)
+            QTest::keyClick(window, c.toLatin1());
+        QCOMPARE(field->property("text").toString(), start + typed);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    void tagDialogTakesTheKeyboard()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QVERIFY(QTest::qWaitForWindowExposed(frame.window()));
+        CNaviTreeModel* model = frame.hub()->naviModel();
+        const QModelIndex customized = model->indexFromPath("Customized Sort");
+        brevanta::test::WarningCollector warnings;
+        QObject* manager = frame.find("dialogManager");
+        QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, -1), Q_ARG(QVariant, 0),
+                                          Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant())));
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = frame.find("addTagsDialog")));
+        typeAndConfirm(frame.window(), dialog, "tagField", "Holiday");
+        QCOMPARE(model->rowCount(customized), 1);
+        QCOMPARE(model->data(model->index(0, 0, customized), CNaviTreeModel::NodeNameRole).toString(), QString("Holiday"));
+
+        // Opened again, to rename the tag: the field has the keyboard again.
+        QVERIFY(QMetaObject::invokeMethod(manager, "showTagDialog", Q_ARG(QVariant, 0), Q_ARG(QVariant, 2),
+                                          Q_ARG(QVariant, QString("Holiday")),
+                                          Q_ARG(QVariant, QVariant::fromValue(model->index(0, 0, customized)))));
+        typeAndConfirm(frame.window(), dialog, "tagField", " 2024");
+        QCOMPARE(model->data(model->index(0, 0, customized), CNaviTreeModel::NodeNameRole).toString(),
+                 QString("Holiday 2024"));
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    void renameDialogTakesTheKeyboard()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        QVERIFY(QTest::qWaitForWindowExposed(frame.window()));
+        CNaviTreeModel* model = frame.hub()->naviModel();
+        const QModelIndex face = model->indexFromPath("Face");
+        CNaviTreeItem* faceItem = model->itemFromIndex(face);
+        model->beginInsert(face, 0, 0);
+        auto* person = new CNaviTreeItem(faceItem);
+        person->setData(new SNaviNodeData{"Name 3", "/avatar/2.jpg", "canDelete", m_photos.addMany({"k.jpg"})});
+        faceItem->appendChild(person);
+        model->endInsert();
+        const QModelIndex node = model->index(0, 0, face);
+        brevanta::test::WarningCollector warnings;
+        QVERIFY(QMetaObject::invokeMethod(frame.find("dialogManager"), "showDialogRenameFace",
+                                          Q_ARG(QVariant, QVariant::fromValue(node)), Q_ARG(QVariant, QString("Name 3"))));
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = frame.find("renameFaceDialog")));
+        typeAndConfirm(frame.window(), dialog, "nameField", "a");
+        QCOMPARE(model->data(node, CNaviTreeModel::NodeNameRole).toString(), QString("Name 3a"));
         QCOMPARE(warnings.take(), QStringList());
     }
 

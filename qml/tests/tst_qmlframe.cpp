@@ -1,4 +1,5 @@
 #include "AppFrame.h"
+#include "CCompositionRoot.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "CFuncManager.h"
@@ -13,6 +14,7 @@
 #include "thumbnails/CThumbnailCache.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QImage>
 #include <QPainter>
 #include <QQmlApplicationEngine>
@@ -72,6 +74,36 @@ class TestQmlFrame : public QObject
     Q_OBJECT
 
 private slots:
+    // Under the program's logging rules QML's console.log and console.debug
+    // print nothing, while a console.warn still reaches the strict loader.
+    void qmlConsoleIsOffButWarningsStay()
+    {
+        CCompositionRoot::setLoggingRules();
+        static QMutex lock;
+        static QStringList written;
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            {
+                QMutexLocker locker(&lock);
+                written << text;
+            }
+            if (previous)
+                previous(type, context, text);
+        });
+        QStringList problems;
+        {
+            QQmlApplicationEngine engine;
+            problems = brevanta::test::loadQml(engine, QUrl::fromLocalFile(QFINDTESTDATA("ConsoleProbe.qml")));
+        }
+        qInstallMessageHandler(previous);
+        QMutexLocker locker(&lock);
+        QCOMPARE(problems.filter("probe: warning line").size(), 1);
+        QCOMPARE(problems.filter("probe:").size(), 1);
+        QCOMPARE(written.filter("probe: log line").size(), 0);
+        QCOMPARE(written.filter("probe: debug line").size(), 0);
+        QCOMPARE(written.filter("probe: warning line").size(), 1);
+    }
+
     void initTestCase()
     {
         CCompositionRoot::setApplicationIdentity();

@@ -2,10 +2,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <cstdio>
 
 namespace brevanta::test {
 
@@ -44,6 +49,20 @@ QStringList WarningCollector::take()
     QStringList out;
     out.swap(g_collected);
     return out;
+}
+
+void chooseSceneGraph()
+{
+    // The offscreen platform makes its OpenGL contexts on an X display; with
+    // none there is no OpenGL, and the first window would abort the test.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        return;
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    std::fprintf(stderr,
+                 "%s: the offscreen platform has no OpenGL without an X display, so the scene graph is drawn in "
+                 "software; for OpenGL run it as CTest does: xvfb-run -a -s \"-screen 0 1920x1080x24\" %s\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(QCoreApplication::applicationFilePath()));
 }
 
 QStringList loadQml(QQmlApplicationEngine& engine, const QUrl& url, int settleMs)

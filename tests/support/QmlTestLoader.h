@@ -14,6 +14,13 @@ namespace brevanta::test {
 // QCOMPARE(loadQml(engine, url), QStringList()).
 QStringList loadQml(QQmlApplicationEngine& engine, const QUrl& url, int settleMs = 200);
 
+// Picks the scene graph a test's windows are drawn with; call once the
+// application object exists, before the first window. Under CTest (xvfb-run)
+// that is OpenGL through Mesa. Run by hand with QT_QPA_PLATFORM=offscreen and
+// no X display, which gives no OpenGL, the scene graph is drawn in software
+// instead of aborting, and one line says so.
+void chooseSceneGraph();
+
 // Collects Qt warnings (and worse) written while it lives; installed once per
 // scope, it restores the previous message handler when it goes.
 class WarningCollector

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QmlTestLoader.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -7,13 +8,15 @@
 #include <QtTest>
 
 // Like QTEST_MAIN, but the process gets an isolated home before the
-// application object exists (see TestHome).
+// application object exists (see TestHome), and its windows a scene graph
+// that the platform can draw (see chooseSceneGraph).
 #define BREVANTA_TEST_MAIN(TestObject)                                         \
     int main(int argc, char** argv)                                            \
     {                                                                          \
         brevanta::test::TestHome home;                                         \
         QApplication::setAttribute(Qt::AA_Use96Dpi, true);                     \
         QApplication app(argc, argv);                                          \
+        brevanta::test::chooseSceneGraph();                                    \
         TestObject tc;                                                         \
         QTEST_SET_MAIN_SOURCE_PATH                                             \
         return QTest::qExec(&tc, argc, argv);                                  \
