@@ -230,7 +230,8 @@ private:
     // The photo whose picture, crop, colours and turn the editor holds: the
     // current one once its load has landed.
     SImageModelData* heldPhoto() const;
-    void storeEditState(SImageModelData* item);
+    // Zoom, turn, flip, crop and colours of the picture the editor holds.
+    void storePictureState(SImageModelData* item);
     void startSave(SImageModelData* item);
     CImgEditProperty* m_editProperty = nullptr;
     // The hub's child until it is registered; then the engine owns it.

@@ -77,7 +77,7 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
     if (waiting == WaitingSave::Files)
         startSave(item);
     else if (waiting == WaitingSave::State)
-        storeEditState(item);
+        storePictureState(item);
 }
 
 SImageModelData* CModelManager::heldPhoto() const
@@ -92,26 +92,25 @@ bool CModelManager::saveCurInfo()
 {
     if (m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount() || !m_previewModel->itemAt(m_imgDataIndex))
         return false;
+    // The slide's title and transition were made this photo's at the switch.
+    saveCurTitle();
     if (SImageModelData* item = heldPhoto()) {
-        storeEditState(item);
+        storePictureState(item);
         return true;
     }
-    if (m_heldSerial == m_loadSerial)
-        return false;
-    // The editor still holds the photo before: the state is stored once this
-    // photo's own has landed, never the other's into this one.
-    if (m_waitingSave == WaitingSave::None)
+    // The editor still holds the photo before: the picture's state is stored
+    // once this photo's own has landed, never the other's into this one.
+    if (m_heldSerial != m_loadSerial && m_waitingSave == WaitingSave::None)
         m_waitingSave = WaitingSave::State;
     return true;
 }
 
-void CModelManager::storeEditState(SImageModelData* item)
+void CModelManager::storePictureState(SImageModelData* item)
 {
     qCDebug(lcHub) << "saveCurInfo" << (item->info ? item->info->basic->name : QString());
     item->zoom = m_editProperty->zoom();
     item->rotate = m_editProperty->rotate();
     item->flipState = m_editProperty->flipState();
-    saveCurTitle();
     if (!item->clip)
         item->clip = std::make_unique<SClipRect>();
     copyClipRect(item->clip.get(), m_clip.get());
@@ -135,7 +134,8 @@ void CModelManager::saveTasker()
 
 void CModelManager::startSave(SImageModelData* item)
 {
-    storeEditState(item);
+    saveCurTitle();
+    storePictureState(item);
     const quint64 job = m_saveTasker->setTask(m_editProvider->currentImage(), m_editProperty->zoom(),
                                               m_editProperty->rotate(), m_editProperty->flipState());
     // The files go to the photo that was saved, whichever is current when they are written.
