@@ -1,6 +1,7 @@
 // The hub's editor glue on real picture files: the current-photo loader,
 // storing the edit state into the photo and saving it.
 
+#include "Lumivex.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "editor/CImgColorEdit.h"
@@ -20,6 +21,26 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+namespace {
+
+// Counts the renders that reach the GUI thread's colour editor: each starts
+// with a conversion.
+class CountingLumivex : public Lumivex
+{
+public:
+    explicit CountingLumivex(int* renders) : m_renders(renders) {}
+    cv::Mat QImage2cvMat(const QImage& image) override
+    {
+        ++*m_renders;
+        return Lumivex::QImage2cvMat(image);
+    }
+
+private:
+    int* m_renders;
+};
+
+} // namespace
 
 class TestModelManagerEditor : public QObject
 {
@@ -86,8 +107,13 @@ private slots:
         items[1]->clip = std::make_unique<SClipRect>(SClipRect{240, 150, 0, 0, 120, 75});
         items[1]->color = std::make_unique<SColorSetting>();
         items[1]->color->vibrance = 35;
+        int renders = 0;
+        hub.editProvider()->colorEdit()->setAdjuster(std::make_unique<CountingLumivex>(&renders));
         hub.setImgIndex(1);
         QTRY_VERIFY(hub.imgMem().startsWith(QLatin1String("image://mem/color_")));
+        // The colours were rendered on the loader thread; the GUI thread only took the pictures.
+        QCOMPARE(renders, 0);
+        QVERIFY(hub.editProvider()->currentImage().pixelColor(10, 10) != QColor(40 + 20, 120, 200));
         QCOMPARE(hub.editProperty()->rotate(), 90);
         QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::VerFlip);
         QCOMPARE(hub.editProvider()->colorEdit()->vibrance(), 35.0f);
