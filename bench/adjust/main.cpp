@@ -1,14 +1,23 @@
 // The cost of one slider step of each adjustment on the editor's largest
 // working picture (1280x720), on one core. A step is what the colour editor
 // does while a slider is dragged: one clone of the cached base and one filter.
-// The floor is OpenCV's own cvtColor plus LUT on the same picture.
+// The floor is OpenCV's own cvtColor plus LUT on the same picture. A photo
+// switch is measured by what it leaves on the GUI thread, against the full
+// render that the loader thread now does for it.
 
 #include "Lumivex.h"
 #include "editor/CImgColorEdit.h"
+#include "editor/CImgEditProvider.h"
+#include "editor/SEditPicture.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
 #include <QTemporaryDir>
 
 #include <opencv2/core.hpp>
@@ -18,6 +27,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -68,11 +78,92 @@ QString writeCube(const QString& folder)
     return path;
 }
 
+// Every colour value and band set; shift moves them all, so each switch
+// changes every value and sends every signal.
+SColorSetting everyValue(float shift)
+{
+    SColorSetting s;
+    s.tint = 12 + shift;
+    s.temprature = -30 + shift;
+    s.amount = -60 + shift;
+    s.size = 40 + shift;
+    s.roundness = 30 + shift;
+    s.feather = 50 + shift;
+    s.vigExposure = 10 + shift;
+    s.vigHighlight = 20 + shift;
+    s.colorExposure = 5 + shift;
+    s.brightness = 8 + shift;
+    s.contrast = 15 + shift;
+    s.vibrance = 20 + shift;
+    s.colorSaturation = -40 + shift;
+    s.highlight = -10 + shift;
+    s.shadows = 20 + shift;
+    s.whites = 5 + shift;
+    s.blacks = -5 + shift;
+    for (int band = 0; band < SColorSetting::kBands; ++band) {
+        s.hue[size_t(band)] = 5.0f * band + shift;
+        s.hslSaturation[size_t(band)] = -4.0f * band + shift;
+        s.luminance[size_t(band)] = 3.0f * band + shift;
+    }
+    return s;
+}
+
+struct SwitchCost
+{
+    double gui = 0;    // median ms of install and the answer's pixmap
+    double loader = 0; // median ms of making the photo ready
+};
+
+// Switches between two photos of the editor's largest working size: the
+// loader thread's part (read, full render) and the GUI thread's (swap in,
+// the colour panel following every value, the pixmap the view is given)
+// timed apart.
+SwitchCost photoSwitch(const QImage& picture, const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/switch.png");
+    picture.save(path);
+    CImgEditProvider provider;
+    // The colour panel as the edit view shows it, on the real engine.
+    QQmlEngine engine;
+    QQmlPropertyMap hub;
+    hub.insert(QStringLiteral("imgMem"), QString());
+    engine.rootContext()->setContextProperty(QStringLiteral("ModelMgr"), &hub);
+    engine.rootContext()->setContextProperty(QStringLiteral("ImgProvider"), &provider);
+    engine.rootContext()->setContextProperty(QStringLiteral("ImgColor"), provider.colorEdit());
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/preview/edit/CSubColor.qml")));
+    const std::unique_ptr<QObject> panel(component.create());
+    if (!panel)
+        std::fprintf(stderr, "colour panel not made: %s\n", qPrintable(component.errorString()));
+    std::vector<double> gui, loader;
+    for (int i = 0; i <= kRuns; ++i) {
+        const SColorSetting setting = everyValue(float(i % 2));
+        const auto readyStart = std::chrono::steady_clock::now();
+        const std::shared_ptr<SEditPicture> ready = CImgEditProvider::prepare(path, nullptr, &setting);
+        const auto guiStart = std::chrono::steady_clock::now();
+        const QString url = provider.install(*ready);
+        QSize size;
+        const QPixmap shown = provider.requestPixmap(url.mid(int(std::strlen("image://mem/"))), &size, QSize());
+        const auto end = std::chrono::steady_clock::now();
+        if (shown.isNull() || i == 0) // the first is the warm-up
+            continue;
+        loader.push_back(std::chrono::duration<double, std::milli>(guiStart - readyStart).count());
+        gui.push_back(std::chrono::duration<double, std::milli>(end - guiStart).count());
+    }
+    auto median = [](std::vector<double>& ms) {
+        if (ms.empty())
+            return -1.0;
+        std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+        return ms[ms.size() / 2];
+    };
+    return {median(gui), median(loader)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A pixmap, what the view is handed, needs the GUI application.
+    QGuiApplication app(argc, argv);
     cv::setNumThreads(1);
     QTemporaryDir scratch;
     const cv::Mat base = testPicture();
@@ -124,6 +215,11 @@ int main(int argc, char** argv)
     float value = 0;
     const double editorStep = timeMs([&] { editor.applyColor(0, 0, 0, 0, value += 0.5f); });
     std::printf("%-14s %8.2f ms per step (CImgColorEdit::applyColor, cached base)\n", "editor step", editorStep);
+
+    const SwitchCost cost = photoSwitch(source, scratch.path());
+    std::printf("switch: %.2f ms on the GUI thread%s (%.1f%% of the %.2f ms full render, which runs on the loader thread)\n",
+                cost.gui, cost.gui <= 8.0 ? "" : "  (over 8 ms)", cost.loader > 0 ? 100.0 * cost.gui / cost.loader : 0.0,
+                cost.loader);
 
     std::printf("adjust: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
     return sink == -1;

@@ -106,7 +106,18 @@ public:
     bool result(QImage& image) const;
     void fromSetting(const SColorSetting* setting);
     std::unique_ptr<SColorSetting> toSetting() const { return std::make_unique<SColorSetting>(m_values); }
-    ExColorType cachedLayer() const { return m_cached; }
+    ExColorType cachedLayer() const;
+
+    // The whole chain over source with values, white balance last, as a full
+    // re-render runs it; on any thread, with that thread's own Lumivex, and
+    // touching no editor. Null when there is no source or nothing came out.
+    static std::unique_ptr<CImgColorEditCache> renderAll(const QImage& source, const SColorSetting& values,
+                                                         Lumivex& lumivex);
+    // Takes over a cache made elsewhere (renderAll's, or one holding only a
+    // source) and the values it was made with, null meaning every value 0.
+    // The values are written as fromSetting and reset write them, with their
+    // signals; the cache is kept, so nothing is rendered here.
+    void adopt(std::unique_ptr<CImgColorEditCache> cache, const SColorSetting* values);
 
     float tint() const { return m_values.tint; }
     void setTint(float value) { write(m_values.tint, value, &CImgColorEdit::tintChanged); }
@@ -248,13 +259,12 @@ signals:
 
 private:
     void write(float& field, float value, void (CImgColorEdit::*changed)());
+    // Every value through its write accessor, in declaration order.
+    void writeAll(const SColorSetting& values);
     bool render(ExColorType live);
-    bool prepare(ExColorType live);
     Lumivex& adjuster();
 
-    ExColorType m_cached = NoColorType;
-    QImage m_source;
     std::unique_ptr<Lumivex> m_adjuster;
-    std::unique_ptr<CImgColorEditCache> m_cache; // base and result matrices
+    std::unique_ptr<CImgColorEditCache> m_cache; // source, base and result
     SColorSetting m_values;
 };

@@ -1,6 +1,8 @@
 #include "editor/CImgEditProvider.h"
 
+#include "Lumivex.h"
 #include "editor/CImgColorEdit.h"
+#include "editor/SEditPicture.h"
 #include "records/SClipRect.h"
 #include "records/SColorSetting.h"
 
@@ -17,6 +19,25 @@ constexpr int kShort = 720;
 constexpr int kCounterWrap = 0x100000;
 
 using Locker = QMutexLocker;
+
+// Holds the colour invokables off for as long as it lives.
+class ColorHold
+{
+public:
+    explicit ColorHold(CImgEditProvider& provider)
+        : m_provider(provider)
+        , m_was(provider.enableColor())
+    {
+        m_provider.setEnableColor(false);
+    }
+    ~ColorHold() { m_provider.setEnableColor(m_was); }
+    ColorHold(const ColorHold&) = delete;
+    ColorHold& operator=(const ColorHold&) = delete;
+
+private:
+    CImgEditProvider& m_provider;
+    bool m_was;
+};
 
 } // namespace
 
@@ -183,28 +204,51 @@ QPixmap CImgEditProvider::requestPixmap(const QString& id, QSize* size, const QS
 
 QString CImgEditProvider::loadImage(const QString& path, const SClipRect* clip, const SColorSetting* color)
 {
-    return install(path, readWorkingImage(path), clip, color);
+    return install(*prepare(path, clip, color));
 }
 
-QString CImgEditProvider::install(const QString& path, const QImage& loaded, const SClipRect* clip,
-                                  const SColorSetting* color)
+std::shared_ptr<SEditPicture> CImgEditProvider::prepare(const QString& path, const SClipRect* clip,
+                                                        const SColorSetting* color)
+{
+    auto picture = std::make_shared<SEditPicture>();
+    picture->path = path;
+    picture->loaded = readWorkingImage(path);
+    if (clip && clip->isValid() && !picture->loaded.isNull())
+        picture->cropped = cut(picture->loaded, clip->picW, clip->picH, clip->clipX, clip->clipY, clip->clipW,
+                               clip->clipH);
+    const QImage& source = picture->cropped.isNull() ? picture->loaded : picture->cropped;
+    if (color) {
+        picture->hasColor = true;
+        picture->color = *color;
+        Lumivex lumivex; // this thread's own
+        picture->render = CImgColorEdit::renderAll(source, *color, lumivex);
+        if (picture->render)
+            picture->adjusted = lumivex.cvMat2QImage(picture->render->result);
+    }
+    if (!picture->render) {
+        picture->render = std::make_unique<CImgColorEditCache>();
+        picture->render->source = source;
+    }
+    return picture;
+}
+
+QString CImgEditProvider::install(SEditPicture& picture)
 {
     Locker lock(&m_mutex);
-    m_path = path;
-    m_loaded = m_current = loaded;
-    m_cropped = QImage();
-    m_adjusted = QImage();
-    const bool cropped = clip && clip->isValid() && !loaded.isNull();
-    if (cropped) {
-        m_cropped = cut(loaded, clip->picW, clip->picH, clip->clipX, clip->clipY, clip->clipW, clip->clipH);
-        m_current = m_cropped;
+    m_path = picture.path;
+    m_loaded = picture.loaded;
+    m_cropped = picture.cropped;
+    m_adjusted = picture.adjusted;
+    const bool cropped = !m_cropped.isNull();
+    const bool rendered = picture.hasColor && !m_adjusted.isNull();
+    // What a save right after the switch writes is what the answer shows.
+    m_current = rendered ? m_adjusted : cropped ? m_cropped : m_loaded;
+    {
+        const ColorHold hold(*this);
+        m_colorEdit->adopt(std::move(picture.render), picture.hasColor ? &picture.color : nullptr);
     }
-    m_colorEdit->setSource(m_current);
-    if (color) {
-        m_colorEdit->fromSetting(color);
-        return this->color();
-    }
-    m_colorEdit->reset();
+    if (picture.hasColor)
+        return rendered ? makeUrl(QStringLiteral("color")) : QString();
     return makeUrl(cropped ? QStringLiteral("clip") : QStringLiteral("original"));
 }
 

@@ -6,9 +6,12 @@
 #include <QRecursiveMutex>
 #include <QString>
 
+#include <memory>
+
 class CImgColorEdit;
 struct SClipRect;
 struct SColorSetting;
+struct SEditPicture;
 
 // The pictures of the photo being edited, served to QML as "image://mem/":
 // the loaded photo at working size, its crop and its colour-adjusted result.
@@ -46,11 +49,18 @@ public:
 
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
 
-    // Loads a photo for editing with its crop and colours (both may be null;
-    // they are only read). loadImage reads the file itself; install takes a
-    // picture already read with readWorkingImage on a worker thread.
+    // A photo made ready for editing with its crop and colours (both may be
+    // null; they are only read): read, cut and fully rendered on the calling
+    // thread, touching nothing of a provider. The current-photo loader runs it.
+    static std::shared_ptr<SEditPicture> prepare(const QString& path, const SClipRect* clip,
+                                                 const SColorSetting* color);
+    // Swaps a prepared photo in: only pictures and values change hands, no
+    // render runs. While its values are written (with their signals) the
+    // colour invokables are disabled, so the panel's sliders follow without
+    // starting a render from the values of the photo before.
+    QString install(SEditPicture& picture);
+    // prepare and install in one, on the calling thread.
     QString loadImage(const QString& path, const SClipRect* clip, const SColorSetting* color);
-    QString install(const QString& path, const QImage& loaded, const SClipRect* clip, const SColorSetting* color);
     // What the edit view shows now: cropped and colour-adjusted when it is.
     QImage currentImage() const;
     CImgColorEdit* colorEdit() const { return m_colorEdit; }

@@ -1,15 +1,24 @@
 #pragma once
 
-#include <QImage>
+#include "records/SClipRect.h"
+#include "records/SColorSetting.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
 
-// Reads the current photo of the editor at working size, off the GUI thread.
-// Only the newest request is kept: one that arrives while another is read
-// replaces the waiting one, and each answer carries its request's serial so
-// the receiver can drop what is no longer wanted.
+#include <memory>
+#include <optional>
+
+struct SEditPicture;
+
+// Makes the current photo of the editor ready off the GUI thread: reads it at
+// working size, cuts its crop and renders its saved colours, so the GUI
+// thread only swaps the pictures in. Only the newest request is kept: one
+// that arrives while another is made replaces the waiting one, and each
+// answer carries its request's serial so the receiver can drop what is no
+// longer wanted.
 class CImgLoadThread : public QThread
 {
     Q_OBJECT
@@ -18,10 +27,11 @@ public:
     explicit CImgLoadThread(QObject* parent = nullptr);
     ~CImgLoadThread() override;
 
-    void request(quint64 serial, const QString& path);
+    // The records are copied: the photo's own may change before the answer.
+    void request(quint64 serial, const QString& path, const SClipRect* clip, const SColorSetting* color);
 
 signals:
-    void loaded(quint64 serial, const QString& path, const QImage& picture);
+    void loaded(quint64 serial, const std::shared_ptr<SEditPicture>& picture);
 
 protected:
     void run() override;
@@ -31,6 +41,8 @@ private:
     QWaitCondition m_wake;
     quint64 m_serial = 0;
     QString m_path;
+    std::optional<SClipRect> m_clip;
+    std::optional<SColorSetting> m_color;
     bool m_pending = false;
     bool m_stop = false;
 };

@@ -26,6 +26,7 @@ class CImgEditProperty;
 class CImgEditProvider;
 class CImgLoadThread;
 class CSaveImgTasker;
+struct SEditPicture;
 class CFilterModel;
 class CNaviTreeItem;
 class CNaviTreeModel;
@@ -225,7 +226,13 @@ private:
     void initEditor();
     void registerEditorQml(QQmlEngine* engine);
     void loadEditorPhoto(SImageModelData* item);
-    void onImageLoaded(quint64 serial, const QString& path, const QImage& picture);
+    void onImageLoaded(quint64 serial, const std::shared_ptr<SEditPicture>& picture);
+    // The photo whose picture, crop, colours and turn the editor holds: the
+    // current one once its load has landed.
+    SImageModelData* heldPhoto() const;
+    // Zoom, turn, flip, crop and colours of the picture the editor holds.
+    void storePictureState(SImageModelData* item);
+    void startSave(SImageModelData* item);
     CImgEditProperty* m_editProperty = nullptr;
     // The hub's child until it is registered; then the engine owns it.
     QPointer<CImgEditProvider> m_editProvider;
@@ -235,6 +242,12 @@ private:
     CImgLoadThread* m_imgLoader = nullptr;
     quint64 m_loadSerial = 0;
     SImageModelData* m_loadItem = nullptr;
+    // The serial whose picture the editor holds (m_loadSerial once it landed).
+    quint64 m_heldSerial = 0;
+    // A save asked for while the current photo's load was on its way runs
+    // when it lands; a further switch drops it.
+    enum class WaitingSave { None, State, Files };
+    WaitingSave m_waitingSave = WaitingSave::None;
 
     // The slideshow renderer (CModelManagerSlideshow.cpp).
     void initPreviewVideo();

@@ -9,6 +9,7 @@
 #include "editor/CImgEditProvider.h"
 #include "editor/CImgLoadThread.h"
 #include "editor/CSaveImgTasker.h"
+#include "editor/SEditPicture.h"
 #include "hub/CPreviewDataModel.h"
 #include "hub/HubLog.h"
 #include "records/SImageInfo.h"
@@ -17,6 +18,8 @@
 #include <QPixmap>
 #include <QQmlContext>
 #include <QQmlEngine>
+
+#include <utility>
 
 void CModelManager::initEditor()
 {
@@ -47,53 +50,97 @@ void CModelManager::registerEditorQml(QQmlEngine* engine)
 
 void CModelManager::loadEditorPhoto(SImageModelData* item)
 {
-    // Every switch gets a new serial, so an older picture still on its way is dropped.
+    // Every switch gets a new serial, so an older picture still on its way is
+    // dropped, and so is a save that waited for it.
     ++m_loadSerial;
     m_loadItem = item;
+    m_waitingSave = WaitingSave::None;
     if (item && item->info)
-        m_imgLoader->request(m_loadSerial, item->info->basic->path);
+        m_imgLoader->request(m_loadSerial, item->info->basic->path, item->clip.get(), item->color.get());
 }
 
-void CModelManager::onImageLoaded(quint64 serial, const QString& path, const QImage& picture)
+void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPicture>& picture)
 {
     SImageModelData* item = m_loadItem;
-    if (serial != m_loadSerial || !item || !m_editProvider || m_previewModel->itemAt(m_imgDataIndex) != item)
+    if (serial != m_loadSerial || !picture)
         return;
+    if (!item || !m_editProvider || m_previewModel->itemAt(m_imgDataIndex) != item) {
+        m_waitingSave = WaitingSave::None;
+        return;
+    }
     copyClipRect(m_clip.get(), item->clip.get());
-    setImgMem(m_editProvider->install(path, picture, m_clip.get(), item->color.get()));
+    m_heldSerial = serial;
+    setImgMem(m_editProvider->install(*picture));
     m_editProperty->setRotate(item->rotate);
     m_editProperty->setFlipState(CImgEditProperty::FlipState(item->flipState));
+    const WaitingSave waiting = std::exchange(m_waitingSave, WaitingSave::None);
+    if (waiting == WaitingSave::Files)
+        startSave(item);
+    else if (waiting == WaitingSave::State)
+        storePictureState(item);
+}
+
+SImageModelData* CModelManager::heldPhoto() const
+{
+    if (m_heldSerial != m_loadSerial || m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount())
+        return nullptr;
+    SImageModelData* item = m_previewModel->itemAt(m_imgDataIndex);
+    return item == m_loadItem ? item : nullptr;
 }
 
 bool CModelManager::saveCurInfo()
 {
-    if (m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount())
+    if (m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount() || !m_previewModel->itemAt(m_imgDataIndex))
         return false;
-    SImageModelData* item = m_previewModel->itemAt(m_imgDataIndex);
-    if (!item)
-        return false;
+    // The slide's title and transition were made this photo's at the switch.
+    saveCurTitle();
+    if (SImageModelData* item = heldPhoto()) {
+        storePictureState(item);
+        return true;
+    }
+    // The editor still holds the photo before: the picture's state is stored
+    // once this photo's own has landed, never the other's into this one.
+    if (m_heldSerial != m_loadSerial && m_waitingSave == WaitingSave::None)
+        m_waitingSave = WaitingSave::State;
+    return true;
+}
+
+void CModelManager::storePictureState(SImageModelData* item)
+{
     qCDebug(lcHub) << "saveCurInfo" << (item->info ? item->info->basic->name : QString());
     item->zoom = m_editProperty->zoom();
     item->rotate = m_editProperty->rotate();
     item->flipState = m_editProperty->flipState();
-    saveCurTitle();
     if (!item->clip)
         item->clip = std::make_unique<SClipRect>();
     copyClipRect(item->clip.get(), m_clip.get());
     if (m_editProvider)
         item->color = m_editProvider->colorEdit()->toSetting();
-    return true;
 }
 
 void CModelManager::saveTasker()
 {
-    if (!saveCurInfo() || !m_editProvider)
+    if (!m_editProvider || m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount()
+        || !m_previewModel->itemAt(m_imgDataIndex))
         return;
+    if (SImageModelData* item = heldPhoto()) {
+        startSave(item);
+        return;
+    }
+    // "OK" just after a switch saves the photo switched to, once it is loaded.
+    if (m_heldSerial != m_loadSerial)
+        m_waitingSave = WaitingSave::Files;
+}
+
+void CModelManager::startSave(SImageModelData* item)
+{
+    saveCurTitle();
+    storePictureState(item);
     const quint64 job = m_saveTasker->setTask(m_editProvider->currentImage(), m_editProperty->zoom(),
                                               m_editProperty->rotate(), m_editProperty->flipState());
     // The files go to the photo that was saved, whichever is current when they are written.
     if (job != 0)
-        m_pendingSaves.insert(job, m_previewModel->itemAt(m_imgDataIndex));
+        m_pendingSaves.insert(job, item);
 }
 
 void CModelManager::saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH)

@@ -1,10 +1,17 @@
 // The edit view and the crop dialog on the real engine and back end: they
-// load without a warning, an edit saved through the view shows in the grid,
-// quick switching ends on the last photo, and crops at free and fixed ratios.
+// load without a warning, an edit saved through the view shows in the grid
+// with the edited pixels, a switch never carries one photo's colours into
+// another, quick switching ends on the last photo, and crops at free and
+// fixed ratios.
 
 #include "AppFrame.h"
+#include "ImageCompare.h"
+#include "Lumivex.h"
 #include "base/CGlobalValue.h"
+#include "editor/CImgColorEdit.h"
+#include "editor/CImgColorEditCache.h"
 #include "editor/CImgEditProvider.h"
+#include "editor/CSaveImgTasker.h"
 #include "hub/CModelManager.h"
 #include "hub/CPreviewDataModel.h"
 #include "QmlTestLoader.h"
@@ -61,6 +68,15 @@ void click(QQuickWindow* window, QQuickItem* item, QPointF at = QPointF(-1, -1))
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
 }
 
+// The working picture of a file with the saved colours run over it, as the
+// editor shows it.
+QImage edited(const QString& path, const SColorSetting& color)
+{
+    Lumivex lumivex;
+    const auto render = CImgColorEdit::renderAll(CImgEditProvider::readWorkingImage(path), color, lumivex);
+    return render ? lumivex.cvMat2QImage(render->result) : QImage();
+}
+
 } // namespace
 
 class TestEditView : public QObject
@@ -111,6 +127,26 @@ class TestEditView : public QObject
         QTRY_COMPARE(edited->property("status").toInt(), 1); // Image.Ready
     }
 
+    // The colour tab of the side panel.
+    void openColourPanel()
+    {
+        QList<QQuickItem*> tabs;
+        collect(editView(), QStringLiteral("editorTab"), tabs);
+        QCOMPARE(tabs.size(), 2);
+        click(m_frame->window(), tabs[1]);
+        QTRY_VERIFY(named(editView(), QStringLiteral("subColor")));
+    }
+    // Presses a -100..100 slider of the colour panel where it gives about value.
+    void pressSlider(const QString& name, double value)
+    {
+        QQuickItem* slider = named(editView(), name);
+        QVERIFY(slider);
+        QQuickItem* track = named(slider, QStringLiteral("sliderTrack"));
+        click(m_frame->window(), track, QPointF((value + 100) / 200 * track->width(), track->height() / 2));
+        QVERIFY(qAbs(slider->property("value").toDouble() - value) < 1);
+    }
+    double sliderValue(const QString& name) const { return named(editView(), name)->property("value").toDouble(); }
+
     int sizeIndexOf(const QSize& working) const
     {
         for (int k = 0; k < m_sizes.size(); ++k)
@@ -155,24 +191,21 @@ private slots:
         QVERIFY(item);
 
         // The colour tab, then a move of the Saturation slider.
-        QList<QQuickItem*> tabs;
-        collect(editView(), QStringLiteral("editorTab"), tabs);
-        QCOMPARE(tabs.size(), 2);
-        click(m_frame->window(), tabs[1]);
-        QTRY_VERIFY(named(editView(), QStringLiteral("subColor")));
-        QQuickItem* slider = named(editView(), QStringLiteral("saturationSlider"));
-        QVERIFY(slider);
-        QQuickItem* track = named(slider, QStringLiteral("sliderTrack"));
-        click(m_frame->window(), track, QPointF(track->width() * 0.9, track->height() / 2));
+        openColourPanel();
+        pressSlider(QStringLiteral("saturationSlider"), 80);
         QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
-        QVERIFY(slider->property("value").toDouble() > 50);
 
         click(m_frame->window(), named(editView(), QStringLiteral("editOk")));
         QTRY_VERIFY_WITH_TIMEOUT(item->lastFile.contains(QLatin1String("Brevanta_")), 10000);
         QVERIFY(item->color && item->color->colorSaturation > 50);
-        const QImage saved(item->lastFile);
-        // The effect file is the edited picture at working size.
-        QCOMPARE(saved.size(), CImgEditProvider::readWorkingImage(item->info->basic->path).size());
+        // The effect file is the edited picture at working size, pixel for
+        // pixel; the colour file is it at the view's zoom.
+        const QImage expected = edited(item->info->basic->path, *item->color);
+        QCOMPARE(brevanta::test::maxChannelDifference(QImage(item->lastFile), expected), 0);
+        QVERIFY(expected.pixelColor(10, 10) != QImage(item->info->basic->path).pixelColor(10, 10));
+        QCOMPARE(brevanta::test::maxChannelDifference(QImage(item->colorFile),
+                                                      CSaveImgTasker::transformed(expected, item->zoom, 0, 0)),
+                 0);
 
         // Back in the grid, the cell shows the edited picture.
         click(m_frame->window(), named(editView(), QStringLiteral("backButton")));
@@ -194,6 +227,42 @@ private slots:
         }());
     }
 
+    // Photo A desaturated and vignetted with the colour panel shown; a step to
+    // photo B, which has no edit, and "OK": B is saved as B's own picture,
+    // with no value of A's.
+    void switchNeverCarriesColoursIntoTheNextPhoto()
+    {
+        importPhotos({QSize(640, 480), QSize(600, 400)});
+        openFirstInEditor();
+        const int rowA = m_frame->hub()->imgDataIndex();
+        openColourPanel();
+        pressSlider(QStringLiteral("saturationSlider"), -90);
+        pressSlider(QStringLiteral("amountSlider"), -60);
+        QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
+
+        auto* view = qobject_cast<QQuickItem*>(editView());
+        view->forceActiveFocus();
+        QTest::keyClick(m_frame->window(), Qt::Key_Right);
+        QTRY_COMPARE(m_frame->hub()->imgIndex(), 1);
+        SImageModelData* itemB = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
+        QVERIFY(itemB && m_frame->hub()->imgDataIndex() != rowA);
+        const QImage pictureB = CImgEditProvider::readWorkingImage(itemB->info->basic->path);
+        QTRY_COMPARE(shownSize(), pictureB.size());
+        QTRY_COMPARE(sliderValue(QStringLiteral("saturationSlider")), 0.0);
+        QCOMPARE(sliderValue(QStringLiteral("amountSlider")), 0.0);
+
+        QQuickItem* ok = named(editView(), QStringLiteral("colorOk"));
+        QVERIFY(ok && ok->isVisible());
+        click(m_frame->window(), ok);
+        QTRY_VERIFY_WITH_TIMEOUT(itemB->lastFile.contains(QLatin1String("Brevanta_")), 10000);
+        QVERIFY(itemB->color);
+        QCOMPARE(*itemB->color, SColorSetting());
+        QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->lastFile), pictureB), 0);
+        QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->colorFile),
+                                                      CSaveImgTasker::transformed(pictureB, itemB->zoom, 0, 0)),
+                 0);
+    }
+
     void quickSwitchingEndsOnTheLastPhoto()
     {
         importPhotos({QSize(300, 200), QSize(320, 200), QSize(340, 200), QSize(360, 200), QSize(380, 200), QSize(400, 200)});
@@ -207,10 +276,11 @@ private slots:
         const int expected = m_frame->model()->getShowlistindex(3);
         const SImageModelData* current = m_frame->model()->itemAt(expected);
         QVERIFY(current);
-        const QSize original = QImage(current->info->basic->path).size();
-        QTRY_COMPARE(shownSize(), original);
+        const QImage original(current->info->basic->path);
+        QTRY_COMPARE(shownSize(), original.size());
         QTest::qWait(300);
-        QCOMPARE(shownSize(), original);
+        // Each photo has its own colour: the pixels tell the photo shown.
+        QCOMPARE(brevanta::test::maxChannelDifference(m_frame->hub()->editProvider()->currentImage(), original), 0);
     }
 
     void cropAtFreeAndFixedRatios_data()
@@ -263,7 +333,12 @@ private slots:
         QTest::mouseMove(m_frame->window(), mouse->mapToScene(QPointF(clip->width() + 50, clip->height() + 50)).toPoint());
         QTest::mouseRelease(m_frame->window(), Qt::LeftButton, Qt::NoModifier, mouse->mapToScene(QPointF(clip->width() - 1, clip->height() - 1)).toPoint());
         const QRectF dragged = rect();
-        QVERIFY(dragged.width() > chosen.width() || dragged.right() >= picture.right() - 1);
+        // The corner went far past the picture: the rectangle keeps its
+        // top-left corner and grows until it meets the picture's right or
+        // bottom edge.
+        QVERIFY(qAbs(dragged.left() - chosen.left()) < 0.01 && qAbs(dragged.top() - chosen.top()) < 0.01);
+        const double gap = qMin(picture.right() - dragged.right(), picture.bottom() - dragged.bottom());
+        QVERIFY2(qAbs(gap) < 1, qPrintable(QStringLiteral("%1 from the picture's edge").arg(gap)));
         QVERIFY(picture.adjusted(-0.01, -0.01, 0.01, 0.01).contains(dragged));
         if (ratio > 0)
             QVERIFY(qAbs(dragged.width() / dragged.height() - ratio) < 0.01);

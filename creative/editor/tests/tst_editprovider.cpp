@@ -1,14 +1,65 @@
-// The "mem" provider on real picture files: working size, crops, URLs, and
-// what each kind of request answers.
+// The "mem" provider on real picture files: working size, crops, URLs, what
+// each kind of request answers, and a photo made ready on another thread.
 
+#include "ImageCompare.h"
+#include "Lumivex.h"
 #include "TestMain.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProvider.h"
+#include "editor/SEditPicture.h"
 #include "records/SClipRect.h"
 #include "records/SColorSetting.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
+
+namespace {
+
+// Counts what reaches the layer: a render starts with a conversion.
+class CountingLumivex : public Lumivex
+{
+public:
+    explicit CountingLumivex(int* calls) : m_calls(calls) {}
+    cv::Mat QImage2cvMat(const QImage& image) override { ++*m_calls; return Lumivex::QImage2cvMat(image); }
+    QImage cvMat2QImage(cv::Mat mat) override { ++*m_calls; return Lumivex::cvMat2QImage(mat); }
+    cv::Mat WhiteBalance(cv::Mat m, double t, double g) override { ++*m_calls; return Lumivex::WhiteBalance(m, t, g); }
+
+private:
+    int* m_calls;
+};
+
+// Every band and value set, as a photo saved with all of them.
+SColorSetting everyValue()
+{
+    SColorSetting s;
+    s.tint = 12;
+    s.temprature = -30;
+    s.amount = -60;
+    s.size = 40;
+    s.roundness = 30;
+    s.feather = 50;
+    s.vigExposure = 10;
+    s.vigHighlight = 20;
+    s.colorExposure = 5;
+    s.brightness = 8;
+    s.contrast = 15;
+    s.vibrance = 20;
+    s.colorSaturation = -90;
+    s.highlight = -10;
+    s.shadows = 20;
+    s.whites = 5;
+    s.blacks = -5;
+    for (int band = 0; band < SColorSetting::kBands; ++band) {
+        s.hue[size_t(band)] = 5.0f * band;
+        s.hslSaturation[size_t(band)] = -4.0f * band;
+        s.luminance[size_t(band)] = 3.0f * band;
+    }
+    return s;
+}
+
+} // namespace
 
 class TestEditProvider : public QObject
 {
@@ -126,9 +177,82 @@ private slots:
     {
         CImgEditProvider provider;
         provider.colorEdit()->setVibrance(30);
+        provider.colorEdit()->setAmount(-40);
+        // What the colour panel sees while the reset's signals run.
+        QList<bool> enabledDuring;
+        auto look = [&] { enabledDuring << provider.enableColor(); };
+        connect(provider.colorEdit(), &CImgColorEdit::vibranceChanged, this, look);
+        connect(provider.colorEdit(), &CImgColorEdit::amountChanged, this, look);
         provider.clearColor();
+        QCOMPARE(enabledDuring, QList<bool>({false, false}));
         QCOMPARE(provider.colorEdit()->vibrance(), 0.0f);
+        QCOMPARE(provider.colorEdit()->amount(), 0.0f);
         QVERIFY(provider.enableColor());
+    }
+
+    // The values a photo switch writes, its own or all 0, never find the
+    // colour invokables enabled while their signals run.
+    void switchHoldsTheColourCallsOff_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("to a photo without colours") << false;
+        QTest::newRow("to a photo with colours") << true;
+    }
+    void switchHoldsTheColourCallsOff()
+    {
+        QFETCH(bool, saved);
+        CImgEditProvider provider;
+        SColorSetting before;
+        before.amount = -20;
+        before.colorSaturation = 40;
+        QVERIFY(!provider.loadImage(write(320, 200), nullptr, &before).isEmpty());
+        const SColorSetting after = everyValue();
+        QList<bool> enabledDuring;
+        auto look = [&] { enabledDuring << provider.enableColor(); };
+        connect(provider.colorEdit(), &CImgColorEdit::amountChanged, this, look);
+        connect(provider.colorEdit(), &CImgColorEdit::colorSaturationChanged, this, look);
+        connect(provider.colorEdit(), &CImgColorEdit::hue3Changed, this, look);
+        provider.loadImage(write(300, 200), nullptr, saved ? &after : nullptr);
+        QCOMPARE(enabledDuring, saved ? QList<bool>({false, false, false}) : QList<bool>({false, false}));
+        QVERIFY(provider.enableColor());
+        QCOMPARE(*provider.colorEdit()->toSetting(), saved ? after : SColorSetting());
+    }
+
+    // A photo with every value set, made ready on another thread: installing
+    // it renders nothing, shows exactly what the full re-render shows, and
+    // leaves a base the next slider step reuses.
+    void preparedOffThreadInstallsWithoutARender()
+    {
+        const QString path = write(640, 360);
+        const SColorSetting saved = everyValue();
+        std::shared_ptr<SEditPicture> prepared;
+        std::thread worker([&] { prepared = CImgEditProvider::prepare(path, nullptr, &saved); });
+        worker.join();
+        QVERIFY(prepared && !prepared->adjusted.isNull());
+
+        CImgEditProvider provider;
+        int calls = 0;
+        provider.colorEdit()->setAdjuster(std::make_unique<CountingLumivex>(&calls));
+        const QString url = provider.install(*prepared);
+        QVERIFY(url.startsWith(QLatin1String("image://mem/color_")));
+        QCOMPARE(calls, 0);
+        QCOMPARE(*provider.colorEdit()->toSetting(), saved);
+        QCOMPARE(provider.colorEdit()->cachedLayer(), CImgColorEdit::WhiteBalanceType);
+        QSize size;
+        const QImage shown = provider.requestPixmap(idOf(url), &size, QSize()).toImage();
+        QCOMPARE(brevanta::test::maxChannelDifference(shown, provider.currentImage()), 0);
+
+        CImgEditProvider reference;
+        reference.loadImage(path, nullptr, nullptr);
+        reference.colorEdit()->fromSetting(&saved);
+        const QString full = reference.color();
+        const QImage expected = reference.requestPixmap(idOf(full), &size, QSize()).toImage();
+        QCOMPARE(brevanta::test::maxChannelDifference(shown, expected), 0);
+        QVERIFY(shown.pixelColor(320, 180) != QColor(200, 120, 40));
+
+        // The white balance step runs on the base made on the other thread.
+        QVERIFY(!provider.whiteBalance(-30, 12).isEmpty());
+        QCOMPARE(calls, 2); // WhiteBalance, then the conversion of the result
     }
 };
 

@@ -1,16 +1,19 @@
 // The hub's editor glue on real picture files: the current-photo loader,
 // storing the edit state into the photo and saving it.
 
+#include "Lumivex.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProperty.h"
 #include "editor/CImgEditProvider.h"
+#include "editor/CSaveImgTasker.h"
 #include "hub/CModelManager.h"
 #include "hub/CNaviTreeItem.h"
 #include "hub/CNaviTreeModel.h"
 #include "hub/CPreviewDataModel.h"
 #include "records/SNaviNodeData.h"
+#include "ImageCompare.h"
 #include "records/tests/LibraryFixture.h"
 #include "TestMain.h"
 
@@ -18,6 +21,26 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+namespace {
+
+// Counts the renders that reach the GUI thread's colour editor: each starts
+// with a conversion.
+class CountingLumivex : public Lumivex
+{
+public:
+    explicit CountingLumivex(int* renders) : m_renders(renders) {}
+    cv::Mat QImage2cvMat(const QImage& image) override
+    {
+        ++*m_renders;
+        return Lumivex::QImage2cvMat(image);
+    }
+
+private:
+    int* m_renders;
+};
+
+} // namespace
 
 class TestModelManagerEditor : public QObject
 {
@@ -84,8 +107,13 @@ private slots:
         items[1]->clip = std::make_unique<SClipRect>(SClipRect{240, 150, 0, 0, 120, 75});
         items[1]->color = std::make_unique<SColorSetting>();
         items[1]->color->vibrance = 35;
+        int renders = 0;
+        hub.editProvider()->colorEdit()->setAdjuster(std::make_unique<CountingLumivex>(&renders));
         hub.setImgIndex(1);
         QTRY_VERIFY(hub.imgMem().startsWith(QLatin1String("image://mem/color_")));
+        // The colours were rendered on the loader thread; the GUI thread only took the pictures.
+        QCOMPARE(renders, 0);
+        QVERIFY(hub.editProvider()->currentImage().pixelColor(10, 10) != QColor(40 + 20, 120, 200));
         QCOMPARE(hub.editProperty()->rotate(), 90);
         QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::VerFlip);
         QCOMPARE(hub.editProvider()->colorEdit()->vibrance(), 35.0f);
@@ -153,6 +181,68 @@ private slots:
         hub.setImgIndex(2); // before the save has finished
         QTRY_VERIFY(!items[0]->lastFile.isEmpty());
         QVERIFY(items[2]->lastFile.isEmpty());
+    }
+
+    // "OK", or the state stored, just after a switch and before the photo
+    // switched to has landed: it is that photo that is saved, with its own
+    // picture and turn, and an edit made meanwhile stays with the picture it
+    // was made on.
+    void saveJustAfterASwitchSavesThePhotoSwitchedTo_data()
+    {
+        QTest::addColumn<bool>("files");
+        QTest::newRow("OK") << true;
+        QTest::newRow("state only") << false;
+    }
+    void saveJustAfterASwitchSavesThePhotoSwitchedTo()
+    {
+        QFETCH(bool, files);
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 2);
+        QTRY_VERIFY(shows(hub, 0));
+        hub.editProperty()->rightRotate90();
+        hub.setImgIndex(1);
+        // Still photo 0's picture: a colour step lands on it, not on photo 1.
+        QVERIFY(!hub.editProvider()->exColor(0, 0, 0, 0, -90).isEmpty());
+        if (files)
+            hub.saveTasker();
+        else
+            QVERIFY(hub.saveCurInfo());
+        QCOMPARE(items[1]->rotate, 0);
+        QVERIFY(!items[1]->color);
+
+        QTRY_VERIFY(shows(hub, 1));
+        QVERIFY(items[1]->color);
+        QCOMPARE(*items[1]->color, SColorSetting());
+        QCOMPARE(items[1]->rotate, 0);
+        QVERIFY(!items[0]->color);
+        const QImage expected = CImgEditProvider::readWorkingImage(items[1]->info->basic->path);
+        QCOMPARE(brevanta::test::maxChannelDifference(hub.editProvider()->currentImage(), expected), 0);
+        if (!files)
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!items[1]->lastFile.isEmpty(), 10000);
+        QVERIFY(items[0]->lastFile.isEmpty());
+        QCOMPARE(brevanta::test::maxChannelDifference(QImage(items[1]->lastFile), expected), 0);
+        const QImage colorFile(items[1]->colorFile);
+        QCOMPARE(brevanta::test::maxChannelDifference(colorFile, CSaveImgTasker::transformed(expected, items[1]->zoom, 0, 0)),
+                 0);
+    }
+
+    // A save waiting for a photo that is switched away from before it lands
+    // is dropped, not applied to the next one.
+    void waitingSaveIsDroppedByTheNextSwitch()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 3);
+        QTRY_VERIFY(shows(hub, 0));
+        hub.setImgIndex(1);
+        hub.saveTasker();
+        hub.setImgIndex(2);
+        QTRY_VERIFY(shows(hub, 2));
+        QTest::qWait(200);
+        for (const SImageModelData* item : items) {
+            QVERIFY(item->lastFile.isEmpty());
+            QVERIFY(!item->color);
+        }
     }
 
     void failedSaveKeepsTheOldPictures()
