@@ -1,8 +1,10 @@
 // The cost of one slider step of each adjustment on the editor's largest
 // working picture (1280x720), on one core. A step is what the colour editor
 // does while a slider is dragged: one clone of the cached base and one filter.
-// The floor is OpenCV's own cvtColor plus LUT on the same picture.
+// The floor is OpenCV's own cvtColor plus LUT on the same picture. It also
+// times the full-resolution render of an edited photo for export.
 
+#include "ExportRenderBench.h"
 #include "Lumivex.h"
 #include "editor/CImgColorEdit.h"
 
@@ -124,6 +126,8 @@ int main(int argc, char** argv)
     float value = 0;
     const double editorStep = timeMs([&] { editor.applyColor(0, 0, 0, 0, value += 0.5f); });
     std::printf("%-14s %8.2f ms per step (CImgColorEdit::applyColor, cached base)\n", "editor step", editorStep);
+
+    printExportRender(cube);
 
     std::printf("adjust: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
     return sink == -1;
