@@ -31,6 +31,12 @@ public:
     QImage apply(const QImage& original, QString* error = nullptr) const;
 
 private:
+    bool applyColours(QImage& picture) const;
+    // Runs the editor's colour chain with setting over picture.
+    static bool runChain(QImage& picture, const SColorSetting& setting);
+    // Runs the chain (per-pixel colour maps only) once per distinct colour.
+    static bool mapColours(QImage& picture, const SColorSetting& setting);
+
     QString m_original;
     SClipRect m_clip;
     std::optional<SColorSetting> m_color;

@@ -6,8 +6,10 @@
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
+#include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProvider.h"
 #include "export/CExportPro.h"
+#include "export/CExportRender.h"
 #include "export/ExportNames.h"
 #include "export/tests/PhotoFiles.h"
 #include "hub/CPreviewDataModel.h"
@@ -313,6 +315,32 @@ private slots:
         QVERIFY2(db >= 30.0, qPrintable(QString::number(db)));
         // The working file stays as it is.
         QCOMPARE(bytesOf(item->lastFile), workingBytes);
+    }
+
+    void renderedColoursAreTheEditorsColours()
+    {
+        // Every colour value set: the export's render, which maps each distinct
+        // colour once, gives the editor's full re-render pixel for pixel.
+        const QImage original = photoLike(300, 200);
+        SImageModelData item;
+        item.color = std::make_unique<SColorSetting>();
+        SColorSetting& c = *item.color;
+        c.temprature = 35, c.tint = -20, c.amount = -50, c.size = 40, c.roundness = 60, c.feather = 50;
+        c.vigExposure = 10, c.vigHighlight = 20, c.colorExposure = 20, c.brightness = 10, c.contrast = 25;
+        c.vibrance = 30, c.colorSaturation = 15, c.highlight = -30, c.shadows = 40, c.whites = 10, c.blacks = -10;
+        for (int band = 0; band < SColorSetting::kBands; ++band) {
+            c.hue[size_t(band)] = 20 - 5 * band;
+            c.hslSaturation[size_t(band)] = 30 - 4 * band;
+            c.luminance[size_t(band)] = -15 + 3 * band;
+        }
+        CImgColorEdit editor;
+        editor.setSource(original);
+        editor.fromSetting(&c);
+        QVERIFY(editor.applyWhiteBalance(c.temprature, c.tint));
+        QImage expected;
+        QVERIFY(editor.result(expected));
+        const QImage rendered = CExportRender(item).apply(original);
+        QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 
     void editedPhotoExportsTurnedAndFlipped_data()
