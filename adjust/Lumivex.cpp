@@ -341,6 +341,10 @@ cv::Mat Lumivex::Vignette(cv::Mat mat, float amount, float size, float roundness
         ux[size_t(x)] = u * u;
     }
     const float gainAt1 = std::exp2(1.5f * e);
+    // Well inside the inner edge the mask is 0 and a pixel stays as it is;
+    // the margin keeps the test on the safe side of the exact one below.
+    const float inner = std::max(0.0f, radius - width / 2);
+    const float surelyInside = inner * inner * 0.999f;
     cv::Mat out(mat.size(), CV_8UC3);
     for (int y = 0; y < mat.rows; ++y) {
         const float v = (y + 0.5f - cy) * sy;
@@ -348,6 +352,17 @@ cv::Mat Lumivex::Vignette(cv::Mat mat, float amount, float size, float roundness
         const uchar* src = mat.ptr<uchar>(y);
         uchar* dst = out.ptr<uchar>(y);
         for (int x = 0; x < mat.cols; ++x, src += 3, dst += 3) {
+            if (ux[size_t(x)] + vv < surelyInside) {
+                // The row's untouched run in one copy.
+                int end = x + 1;
+                while (end < mat.cols && ux[size_t(end)] + vv < surelyInside)
+                    ++end;
+                std::copy(src, src + 3 * (end - x), dst);
+                src += 3 * (end - x - 1);
+                dst += 3 * (end - x - 1);
+                x = end - 1;
+                continue;
+            }
             const float m = smoothstep(radius - width / 2, radius + width / 2, std::sqrt(ux[size_t(x)] + vv));
             if (m <= 0.0f) {
                 dst[0] = src[0];

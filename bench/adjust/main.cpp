@@ -3,8 +3,10 @@
 // does while a slider is dragged: one clone of the cached base and one filter.
 // The floor is OpenCV's own cvtColor plus LUT on the same picture. A photo
 // switch is measured by what it leaves on the GUI thread, against the full
-// render that the loader thread now does for it.
+// render that the loader thread now does for it. It also times the
+// full-resolution render of an edited photo for export.
 
+#include "ExportRenderBench.h"
 #include "Lumivex.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProvider.h"
@@ -220,6 +222,7 @@ int main(int argc, char** argv)
     std::printf("switch: %.2f ms on the GUI thread%s (%.1f%% of the %.2f ms full render, which runs on the loader thread)\n",
                 cost.gui, cost.gui <= 8.0 ? "" : "  (over 8 ms)", cost.loader > 0 ? 100.0 * cost.gui / cost.loader : 0.0,
                 cost.loader);
+    printExportRender(cube);
 
     std::printf("adjust: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
     return sink == -1;

@@ -71,17 +71,20 @@ QImage CImgEditProvider::cut(const QImage& picture, int w, int h, int clipX, int
 {
     if (picture.isNull() || w == 0 || h == 0)
         return QImage();
-    const float fx = float(picture.width()) / float(w);
-    const float fy = float(picture.height()) / float(h);
-    // Products are kept to the picture before they become ints, so a record
-    // from elsewhere can never overflow.
-    auto scaled = [](int value, float factor, int limit) {
-        return int(std::clamp(double(value) * double(factor), -double(limit), double(limit)));
+    // value x size / shown size in doubles is exact wherever the float
+    // factor would land a hair below a whole pixel (the left half of a 6000
+    // pixel photo drawn 700 wide is 3000 pixels, not 2999). Products are kept
+    // to the picture before they become ints, so a record from elsewhere can
+    // never overflow.
+    auto scaled = [](int value, int size, int shown) {
+        return int(std::clamp(double(value) * double(size) / double(shown), -double(size), double(size)));
     };
-    const QRect rect(scaled(clipX, fx, picture.width()), scaled(clipY, fy, picture.height()),
-                     scaled(clipW, fx, picture.width()), scaled(clipH, fy, picture.height()));
-    // A rectangle reaching past the picture keeps only what lies on it.
-    return picture.copy(rect.intersected(picture.rect()));
+    const QRect rect(scaled(clipX, picture.width(), w), scaled(clipY, picture.height(), h),
+                     scaled(clipW, picture.width(), w), scaled(clipH, picture.height(), h));
+    // A rectangle reaching past the picture keeps only what lies on it; one
+    // wholly off it cuts nothing (copying an empty rectangle would copy all).
+    const QRect onPicture = rect.intersected(picture.rect());
+    return onPicture.isEmpty() ? QImage() : picture.copy(onPicture);
 }
 
 QString CImgEditProvider::makeUrl(const QString& kind)
@@ -105,7 +108,10 @@ QString CImgEditProvider::clip(int w, int h, int clipX, int clipY, int clipW, in
     Locker lock(&m_mutex);
     if (m_loaded.isNull())
         return QString();
-    m_cropped = cut(m_loaded, w, h, clipX, clipY, clipW, clipH);
+    const QImage cropped = cut(m_loaded, w, h, clipX, clipY, clipW, clipH);
+    if (cropped.isNull())
+        return QString();
+    m_cropped = cropped;
     m_colorEdit->setSource(m_cropped);
     return makeUrl(QStringLiteral("clip"));
 }

@@ -30,7 +30,8 @@ public:
     static QImage workingSize(const QImage& picture);
     // Reads a file and brings it to the working size; any thread.
     static QImage readWorkingImage(const QString& path);
-    // A rectangle drawn on a w x h display of picture, cut from picture.
+    // A rectangle drawn on a w x h display of picture, cut from picture;
+    // null when it lies wholly off the picture.
     static QImage cut(const QImage& picture, int w, int h, int clipX, int clipY, int clipW, int clipH);
 
     Q_INVOKABLE QString clip(int w, int h, int clipX, int clipY, int clipW, int clipH);

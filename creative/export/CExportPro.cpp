@@ -3,6 +3,7 @@
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
+#include "export/CExportRender.h"
 #include "export/CPngEncoder.h"
 #include "export/ExportLog.h"
 #include "export/ExportNames.h"
@@ -68,7 +69,8 @@ QString CExportPro::exportedFile(const SImageModelData* item)
 {
     if (!item)
         return QString();
-    if (!item->lastFile.isEmpty())
+    // A photo only given a title, say, keeps its original's resolution.
+    if (!item->lastFile.isEmpty() && CExportRender(*item).changesPicture())
         return item->lastFile;
     return item->info && item->info->basic ? item->info->basic->path : QString();
 }
@@ -117,8 +119,12 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
     selectedOnly = requestSelectedOnly;
     // The worker reads copies of the paths, never the live items.
     m_sources.clear();
-    for (const SImageModelData* item : requestList(model, selectedOnly))
+    m_edits.clear();
+    for (const SImageModelData* item : requestList(model, selectedOnly)) {
+        auto edit = std::make_shared<const CExportRender>(*item);
         m_sources << exportedFile(item);
+        m_edits.push_back(edit->changesPicture() ? edit : nullptr);
+    }
     m_folder = path.isEmpty()
         ? CAppSettings::configPath() + QStringLiteral("/export_default_%1/")
               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")))
@@ -160,11 +166,16 @@ void CExportPro::planTargets()
     // Names are chosen one after another before any file is written, so two
     // photos of one name get two names however the pool orders the writes.
     QSet<QString> taken;
-    for (const QString& source : qAsConst(m_sources)) {
+    for (int k = 0; k < m_sources.size(); ++k) {
+        const QString& source = m_sources[k];
         Job job;
         job.source = source;
-        job.copy = m_exportFormat == kOriginal || m_exportFormat.compare(suffixOf(source), Qt::CaseInsensitive) == 0;
-        const QString name = exportFileName(QFileInfo(source).fileName(), m_exportFormat, job.copy);
+        job.edit = m_edits[size_t(k)].get();
+        job.copy = !job.edit
+            && (m_exportFormat == kOriginal || m_exportFormat.compare(suffixOf(source), Qt::CaseInsensitive) == 0);
+        // A rendered edit keeps its edited picture's name and, for "Original", its format.
+        const QString format = job.edit && m_exportFormat == kOriginal ? suffixOf(source) : m_exportFormat;
+        const QString name = exportFileName(QFileInfo(source).fileName(), format, job.copy);
         job.target = m_folder + uniqueFileName(m_folder, name, taken);
         m_jobs.push_back(job);
     }
@@ -178,13 +189,20 @@ void CExportPro::runJob(Job& job)
             job.error = file.errorString();
         return;
     }
-    QImageReader reader(job.source);
-    // The new file carries no EXIF orientation: turn the pixels instead.
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        job.error = QObject::tr("The photo cannot be read: %1").arg(reader.errorString());
-        return;
+    QImage picture;
+    if (job.edit) {
+        picture = job.edit->render(&job.error);
+        if (picture.isNull())
+            return;
+    } else {
+        QImageReader reader(job.source);
+        // The new file carries no EXIF orientation: turn the pixels instead.
+        reader.setAutoTransform(true);
+        picture = reader.read();
+        if (picture.isNull()) {
+            job.error = QObject::tr("The photo cannot be read: %1").arg(reader.errorString());
+            return;
+        }
     }
     const QByteArray format = QFileInfo(job.target).suffix().toLower().toLatin1();
     QString reason;

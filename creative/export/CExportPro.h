@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CExportRender;
 class CPreviewDataModel;
 class CPrintJob;
 class QPrinter;
@@ -19,7 +20,8 @@ struct SImageModelData;
 
 // Writes the photos of the current view into a folder on its own thread,
 // as copies ("Original", or the format the file already has) or re-encoded
-// as JPG or PNG. A photo whose name is taken in the folder gets a numbered
+// as JPG or PNG. A photo whose edit changed its picture is rendered again
+// from its original at full resolution (CExportRender). A photo whose name is taken in the folder gets a numbered
 // name, so nothing is skipped or overwritten; whatever fails is collected and
 // read with failures() after finished. Inside the run a bounded pool
 // re-encodes in parallel while exportIndex still reports in order.
@@ -71,7 +73,8 @@ public:
     using PrinterChooser = std::function<bool(QPrinter&)>;
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
 
-    // The file exported for a photo: its last edited picture, else the import.
+    // The file exported for a photo: its last edited picture when its edit
+    // changed the picture, else the import.
     static QString exportedFile(const SImageModelData* item);
 
 signals:
@@ -91,6 +94,7 @@ private:
     {
         QString source;
         QString target;
+        const CExportRender* edit = nullptr; // rendered from the original when set
         bool copy = true;
         QString error;
     };
@@ -111,6 +115,8 @@ private:
     QString m_exportFormat = QStringLiteral("Original");
     bool selectedOnly = false;
     QStringList m_sources;
+    // Per source, the edit to render, or null for a file written as it is.
+    std::vector<std::shared_ptr<const CExportRender>> m_edits;
 
     // The run's own state, read by the GUI thread only after finished.
     QString m_folder;

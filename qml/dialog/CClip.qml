@@ -91,17 +91,29 @@ Item {
         }
     }
 
-    // A typed size in the picture's own pixels; the other side follows a fixed ratio.
+    // A typed size in the picture's own pixels; the other side follows a
+    // fixed ratio, and when that side would not fit on the picture both are
+    // cut down with the ratio kept.
     function setTypedWidth(value) {
-        clip_w = Math.round(Math.min(value, img_real_width) * fScale)
-        if (!isFree)
-            clip_h = clip_w * _hRatio / _wRatio
+        var w = Math.round(Math.min(value, img_real_width) * fScale)
+        var h = isFree ? clip_h : w * _hRatio / _wRatio
+        if (!isFree && h > img_height) {
+            h = img_height
+            w = h * _wRatio / _hRatio
+        }
+        clip_w = w
+        clip_h = h
         keepInside()
     }
     function setTypedHeight(value) {
-        clip_h = Math.round(Math.min(value, img_real_height) * fScale)
-        if (!isFree)
-            clip_w = clip_h * _wRatio / _hRatio
+        var h = Math.round(Math.min(value, img_real_height) * fScale)
+        var w = isFree ? clip_w : h * _wRatio / _hRatio
+        if (!isFree && w > img_width) {
+            w = img_width
+            h = w * _hRatio / _wRatio
+        }
+        clip_w = w
+        clip_h = h
         keepInside()
     }
     function keepInside() {

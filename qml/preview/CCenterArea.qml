@@ -28,14 +28,23 @@ Rectangle {
     }
     Component.onCompleted: followRate()
 
+    // Fits the picture as it is shown: a turned picture by its turned size.
     function fit() {
-        if (edited.implicitWidth > 0 && edited.implicitHeight > 0)
-            EditProperty.goodRatio(edited.implicitWidth, edited.implicitHeight, container.width, container.height)
+        if (edited.implicitWidth <= 0 || edited.implicitHeight <= 0)
+            return
+        var w = sideways ? edited.implicitHeight : edited.implicitWidth
+        var h = sideways ? edited.implicitWidth : edited.implicitHeight
+        EditProperty.goodRatio(w, h, container.width, container.height)
     }
 
     Connections {
         target: CForwardSignal
         function onSigGoodRatio() { root.fit() }
+    }
+    // A turn shows the whole turned picture, as a new picture is shown.
+    Connections {
+        target: EditProperty
+        function onRotateChanged() { root.fit() }
     }
 
     Item {

@@ -75,7 +75,8 @@ Item {
             id: clearArea
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: root.userSet(root.valueAt(root.positionOf(0)))
+            // Exactly 0, not the value under 0's rounded pixel.
+            onClicked: root.userSet(0)
         }
     }
 }

@@ -20,6 +20,23 @@ Rectangle {
     Keys.onRightPressed: ModelMgr.nextImg()
     Keys.onLeftPressed: ModelMgr.preImg()
 
+    // A wheel notch moves the first shown cell of the strip by one.
+    function scrollStrip(angleDeltaY) {
+        var first = strip.indexAt(strip.contentX + 1, 10)
+        if (angleDeltaY < 0 && first < strip.count - 5)
+            strip.positionViewAtIndex(first + 1, ListView.Beginning)
+        else if (angleDeltaY > 0 && first > 0)
+            strip.positionViewAtIndex(first - 1, ListView.Beginning)
+    }
+    // Below everything: a wheel turn that no element of the page takes
+    // scrolls the strip.
+    MouseArea {
+        objectName: "pageWheel"
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: root.scrollStrip(wheel.angleDelta.y)
+    }
+
     // The strip shows the photos as the filter bar filters and sorts them.
     CSortFilterProxyModel {
         id: proxy
@@ -106,18 +123,10 @@ Rectangle {
                     }
                 }
             }
-            // A wheel notch moves the first shown cell by one.
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.NoButton
-                onWheel: {
-                    var event = wheel
-                    var first = strip.indexAt(strip.contentX + 1, 10)
-                    if (event.angleDelta.y < 0 && first < strip.count - 5)
-                        strip.positionViewAtIndex(first + 1, ListView.Beginning)
-                    else if (event.angleDelta.y > 0 && first > 0)
-                        strip.positionViewAtIndex(first - 1, ListView.Beginning)
-                }
+                onWheel: root.scrollStrip(wheel.angleDelta.y)
             }
         }
     }

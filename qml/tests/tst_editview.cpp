@@ -1,8 +1,9 @@
 // The edit view and the crop dialog on the real engine and back end: they
-// load without a warning, an edit saved through the view shows in the grid
-// with the edited pixels, a switch never carries one photo's colours into
-// another, quick switching ends on the last photo, and crops at free and
-// fixed ratios.
+// load without a warning, a turned picture is shown whole as its colour file
+// holds it, a slider's clear button, the wheel over the page, an edit saved
+// through the view shows in the grid with the edited pixels, a switch never
+// carries one photo's colours into another, quick switching ends on the last
+// photo, and crops at free and fixed ratios, dragged and typed.
 
 #include "AppFrame.h"
 #include "ImageCompare.h"
@@ -10,6 +11,7 @@
 #include "base/CGlobalValue.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgColorEditCache.h"
+#include "editor/CImgEditProperty.h"
 #include "editor/CImgEditProvider.h"
 #include "editor/CSaveImgTasker.h"
 #include "hub/CModelManager.h"
@@ -22,11 +24,14 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -59,6 +64,27 @@ QQuickItem* named(QObject* root, const QString& name)
     QList<QQuickItem*> found;
     collect(root, name, found);
     return found.value(0);
+}
+
+// Peak signal-to-noise ratio of two pictures of one size, over R, G and B.
+double psnr(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return 0;
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int dr = qRed(p[col]) - qRed(q[col]), dg = qGreen(p[col]) - qGreen(q[col]);
+            const int db = qBlue(p[col]) - qBlue(q[col]);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 void click(QQuickWindow* window, QQuickItem* item, QPointF at = QPointF(-1, -1))
@@ -99,17 +125,42 @@ class TestEditView : public QObject
     // The main window over photos of the given sizes imported from a folder.
     void importPhotos(const QList<QSize>& sizes)
     {
-        m_sizes = sizes;
-        m_folder = std::make_unique<QTemporaryDir>();
+        QList<QImage> pictures;
         for (int k = 0; k < sizes.size(); ++k) {
             QImage image(sizes[k], QImage::Format_RGB32);
             image.fill(QColor(30 + 25 * k, 140, 90));
-            QVERIFY(image.save(m_folder->filePath(QStringLiteral("p%1.png").arg(k))));
+            pictures << image;
+        }
+        importPictures(pictures);
+    }
+    void importPictures(const QList<QImage>& pictures)
+    {
+        m_sizes.clear();
+        m_folder = std::make_unique<QTemporaryDir>();
+        for (int k = 0; k < pictures.size(); ++k) {
+            m_sizes << pictures[k].size();
+            QVERIFY(pictures[k].save(m_folder->filePath(QStringLiteral("p%1.png").arg(k))));
         }
         m_frame = std::make_unique<AppFrame>();
         QCOMPARE(m_frame->loadMain(), QStringList());
         QVERIFY(QTest::qWaitForWindowExposed(m_frame->window()));
-        m_frame->importThroughToolBar(m_folder->path(), sizes.size());
+        m_frame->importThroughToolBar(m_folder->path(), pictures.size());
+    }
+    void openColourPanel()
+    {
+        QList<QQuickItem*> tabs;
+        collect(editView(), QStringLiteral("editorTab"), tabs);
+        QCOMPARE(tabs.size(), 2);
+        click(m_frame->window(), tabs[1]);
+        QTRY_VERIFY(named(editView(), QStringLiteral("subColor")));
+    }
+    QObject* openCropDialog()
+    {
+        click(m_frame->window(), named(editView(), QStringLiteral("fast_clip")));
+        QObject* manager = m_frame->find("dialogManager");
+        QObject* dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = manager->property("clipDialog").value<QObject*>()) && dialog->property("opened").toBool()); }();
+        return dialog;
     }
 
     // Opens the photo at shown position 0 by a double click in the grid.
@@ -127,15 +178,6 @@ class TestEditView : public QObject
         QTRY_COMPARE(edited->property("status").toInt(), 1); // Image.Ready
     }
 
-    // The colour tab of the side panel.
-    void openColourPanel()
-    {
-        QList<QQuickItem*> tabs;
-        collect(editView(), QStringLiteral("editorTab"), tabs);
-        QCOMPARE(tabs.size(), 2);
-        click(m_frame->window(), tabs[1]);
-        QTRY_VERIFY(named(editView(), QStringLiteral("subColor")));
-    }
     // Presses a -100..100 slider of the colour panel where it gives about value.
     void pressSlider(const QString& name, double value)
     {
@@ -180,6 +222,172 @@ private slots:
         AppFrame frame;
         QCOMPARE(frame.host(file), QStringList());
         QVERIFY(frame.made());
+    }
+
+    void turnedPictureIsShownWholeAndFitted()
+    {
+        // Four coloured quarters and a white mark at the top left, so every
+        // turn and flip looks different.
+        QImage photo(640, 427, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        painter.fillRect(0, 0, 320, 214, QColor(220, 40, 40));
+        painter.fillRect(320, 0, 320, 214, QColor(40, 200, 60));
+        painter.fillRect(0, 214, 320, 213, QColor(40, 60, 220));
+        painter.fillRect(320, 214, 320, 213, QColor(230, 210, 40));
+        painter.fillRect(20, 20, 100, 40, Qt::white);
+        painter.end();
+        importPictures({photo});
+        openFirstInEditor();
+        CImgEditProperty* property = m_frame->hub()->editProperty();
+        const SImageModelData* item = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
+        auto* container = named(editView(), QStringLiteral("pictureContainer"));
+        auto* edited = named(editView(), QStringLiteral("editedPicture"));
+        QQuickItem* fitButton = named(editView(), QStringLiteral("fast_origi_size"));
+        QVERIFY(container && edited && fitButton);
+
+        for (int rotate : {0, 90, 180, 270}) {
+            for (int flip : {0, 1, 2}) {
+                const QString what = QStringLiteral("turn %1, flip %2").arg(rotate).arg(flip);
+                property->setRotate(rotate);
+                property->setFlipState(CImgEditProperty::FlipState(flip));
+                // Zoomed in, then "Zoom to fit": the turned picture fits again.
+                property->zoomIn();
+                click(m_frame->window(), fitButton);
+                const QRectF area = container->mapRectToScene(QRectF(0, 0, container->width(), container->height()));
+                const QRectF shown = edited->mapRectToScene(QRectF(0, 0, edited->width(), edited->height()));
+                QVERIFY2(area.adjusted(-1, -1, 1, 1).contains(shown), qPrintable(what));
+                QVERIFY2(qAbs(shown.width() - area.width()) < 2 || qAbs(shown.height() - area.height()) < 2,
+                         qPrintable(what));
+                QVERIFY2(qAbs(shown.center().x() - area.center().x()) < 2
+                             && qAbs(shown.center().y() - area.center().y()) < 2,
+                         qPrintable(what));
+
+                // What the view shows is the saved colour file.
+                const QString before = item->colorFile;
+                m_frame->hub()->saveTasker();
+                QTRY_VERIFY_WITH_TIMEOUT(item->colorFile != before, 10000);
+                const QImage colourFile(item->colorFile);
+                QVERIFY2(qAbs(colourFile.width() - shown.width()) < 2.5 && qAbs(colourFile.height() - shown.height()) < 2.5,
+                         qPrintable(what + QStringLiteral(": %1x%2 shown %3x%4").arg(colourFile.width()).arg(colourFile.height()).arg(shown.width()).arg(shown.height())));
+                const QRect inside = shown.toAlignedRect().adjusted(2, 2, -2, -2);
+                const QImage screen = m_frame->window()->grabWindow().copy(inside);
+                const QImage expected = colourFile.scaled(shown.toAlignedRect().size(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation)
+                                            .copy(2, 2, inside.width(), inside.height());
+                const double db = psnr(screen, expected);
+                QVERIFY2(db > 25, qPrintable(what + QStringLiteral(": %1 dB").arg(db)));
+            }
+        }
+    }
+
+    void sliderClearButtonSetsExactlyZero()
+    {
+        importPhotos({QSize(640, 360)});
+        openFirstInEditor();
+        openColourPanel();
+        QQuickItem* slider = named(editView(), QStringLiteral("saturationSlider"));
+        QQuickItem* track = named(slider, QStringLiteral("sliderTrack"));
+        QQuickItem* clear = named(slider, QStringLiteral("sliderClear"));
+        QVERIFY(slider && track && clear);
+        QSignalSpy moved(slider, SIGNAL(sigValueChanged(double)));
+        click(m_frame->window(), track, QPointF(track->width() * 0.8, track->height() / 2));
+        QTRY_VERIFY(m_frame->hub()->editProvider()->colorEdit()->colorSaturation() > 50);
+        QCOMPARE(moved.size(), 1);
+
+        click(m_frame->window(), clear);
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(slider->property("value").toDouble(), 0.0);
+        QTRY_COMPARE(m_frame->hub()->editProvider()->colorEdit()->colorSaturation(), 0.0f);
+
+        // At 0 the button does nothing: no value, no render.
+        const QString shown = m_frame->hub()->imgMem();
+        click(m_frame->window(), clear);
+        QTest::qWait(100);
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(m_frame->hub()->imgMem(), shown);
+    }
+
+    void wheelAnywhereOnThePageScrollsTheStrip()
+    {
+        QList<QSize> sizes;
+        for (int k = 0; k < 14; ++k)
+            sizes << QSize(300 + k, 200);
+        importPhotos(sizes);
+        openFirstInEditor();
+        auto* strip = named(editView(), QStringLiteral("editStrip"));
+        QVERIFY(strip);
+        QTRY_VERIFY(strip->property("contentWidth").toDouble() > strip->width());
+        strip->setProperty("contentX", 0);
+        auto turn = [&](QQuickItem* over, QPointF at, int delta) {
+            const QPointF scene = over->mapToScene(at);
+            QWheelEvent event(scene, m_frame->window()->mapToGlobal(scene.toPoint()), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_frame->window(), &event);
+        };
+        // Over the fitted picture, the empty end of the quick-function bar,
+        // and the strip itself: one cell a notch each.
+        const qreal cell = 162 + 8;
+        auto* container = named(editView(), QStringLiteral("pictureContainer"));
+        turn(container, QPointF(container->width() / 2, container->height() / 2), -120);
+        QTRY_COMPARE(strip->property("contentX").toDouble(), cell);
+        auto* bar = named(editView(), QStringLiteral("fastFuncArea"));
+        turn(bar, QPointF(bar->width() - 4, bar->height() / 2), -120);
+        QTRY_COMPARE(strip->property("contentX").toDouble(), 2 * cell);
+        turn(strip, QPointF(strip->width() / 2, strip->height() / 2), 120);
+        QTRY_COMPARE(strip->property("contentX").toDouble(), cell);
+    }
+
+    void typedSizeAtAFixedRatioStaysOnThePicture_data()
+    {
+        QTest::addColumn<QSize>("photo");
+        QTest::addColumn<int>("choice"); // index of the ratio list
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("tall ratio, wide width") << QSize(1600, 1200) << 3 << "widthField" << 9.0 / 16;
+        QTest::newRow("square, wide width") << QSize(1600, 900) << 1 << "widthField" << 1.0;
+        QTest::newRow("wide ratio, tall height") << QSize(900, 1600) << 4 << "heightField" << 16.0 / 9;
+        QTest::newRow("4:3, tall height") << QSize(1200, 1200) << 2 << "heightField" << 4.0 / 3;
+    }
+    void typedSizeAtAFixedRatioStaysOnThePicture()
+    {
+        QFETCH(QSize, photo);
+        QFETCH(int, choice);
+        QFETCH(QString, field);
+        QFETCH(double, ratio);
+        importPhotos({photo});
+        openFirstInEditor();
+        QObject* dialog = openCropDialog();
+        QVERIFY(dialog);
+        auto* clip = dialog->property("clipArea").value<QQuickItem*>();
+        QTRY_VERIFY(clip->property("img_width").toInt() > 0);
+        const QRectF picture(clip->property("img_x").toDouble(), clip->property("img_y").toDouble(),
+                             clip->property("img_width").toDouble(), clip->property("img_height").toDouble());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, choice)));
+
+        // Typed into the field as a user does, then Enter.
+        QQuickItem* input = named(clip->parentItem(), field);
+        QVERIFY(input);
+        click(m_frame->window(), input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keyClick(m_frame->window(), Qt::Key_A, Qt::ControlModifier);
+        for (int k = 0; k < 5; ++k)
+            QTest::keyClick(m_frame->window(), Qt::Key_9);
+        QTest::keyClick(m_frame->window(), Qt::Key_Return);
+        const QRectF rect(clip->property("clip_x").toDouble(), clip->property("clip_y").toDouble(),
+                          clip->property("clip_w").toDouble(), clip->property("clip_h").toDouble());
+        QVERIFY2(picture.adjusted(-0.01, -0.01, 0.01, 0.01).contains(rect),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+        QVERIFY(qAbs(rect.width() / rect.height() - ratio) < 0.01);
+        // As large as the ratio allows on the picture.
+        QVERIFY(qAbs(rect.width() - picture.width()) < 1 || qAbs(rect.height() - picture.height()) < 1);
+
+        // The saved crop keeps the ratio.
+        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        const SClipRect* saved = m_frame->hub()->currentClip();
+        QVERIFY(saved->isValid());
+        QVERIFY(saved->clipX + saved->clipW <= saved->picW && saved->clipY + saved->clipH <= saved->picH);
+        QVERIFY(qAbs(double(saved->clipW) / saved->clipH - ratio) < 0.02);
     }
 
     void editedAndSavedPhotoShowsInTheGrid()
@@ -302,10 +510,8 @@ private slots:
         QFETCH(double, ratio);
         importPhotos({photo});
         openFirstInEditor();
-        click(m_frame->window(), named(editView(), QStringLiteral("fast_clip")));
-        QObject* manager = m_frame->find("dialogManager");
-        QObject* dialog = nullptr;
-        QTRY_VERIFY((dialog = manager->property("clipDialog").value<QObject*>()) && dialog->property("opened").toBool());
+        QObject* dialog = openCropDialog();
+        QVERIFY(dialog);
         auto* clip = dialog->property("clipArea").value<QQuickItem*>();
         QTRY_VERIFY(clip->property("img_width").toInt() > 0);
         const double imgX = clip->property("img_x").toDouble(), imgY = clip->property("img_y").toDouble();

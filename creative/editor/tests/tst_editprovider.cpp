@@ -61,6 +61,8 @@ SColorSetting everyValue()
 
 } // namespace
 
+Q_DECLARE_METATYPE(SClipRect)
+
 class TestEditProvider : public QObject
 {
     Q_OBJECT
@@ -125,12 +127,37 @@ private slots:
         QCOMPARE(provider.currentImage().size(), QSize(960, 270));
     }
 
+    void invalidCropIsIgnored_data()
+    {
+        // Records drawn on an 800x450 display of a 640x360 picture.
+        QTest::addColumn<SClipRect>("record");
+        QTest::newRow("no width") << SClipRect{800, 450, 100, 50, 0, 300};
+        QTest::newRow("wholly right of it") << SClipRect{800, 450, 900, 50, 100, 100};
+        QTest::newRow("wholly below it") << SClipRect{800, 450, 0, 460, 200, 100};
+        QTest::newRow("wholly left of it") << SClipRect{800, 450, -300, 0, 200, 100};
+    }
     void invalidCropIsIgnored()
     {
+        QFETCH(SClipRect, record);
         CImgEditProvider provider;
-        const SClipRect noWidth{800, 450, 100, 50, 0, 300};
-        QVERIFY(provider.loadImage(write(640, 360), &noWidth, nullptr).startsWith(QLatin1String("image://mem/original_")));
+        QVERIFY(provider.loadImage(write(640, 360), &record, nullptr).startsWith(QLatin1String("image://mem/original_")));
         QCOMPARE(provider.currentImage().size(), QSize(640, 360));
+        if (!record.isValid())
+            return;
+        // Drawn in the crop dialog, the same rectangle cuts nothing either.
+        QCOMPARE(provider.clip(record.picW, record.picH, record.clipX, record.clipY, record.clipW, record.clipH),
+                 QString());
+        QSize size;
+        QCOMPARE(provider.requestPixmap(idOf(provider.color()), &size, QSize()).size(), QSize(640, 360));
+    }
+
+    void cropOfAHalfIsExactlyHalf()
+    {
+        // The left half of a 6000-pixel-wide picture drawn 700 wide.
+        QImage wide(6000, 4, QImage::Format_RGB32);
+        wide.fill(Qt::white);
+        QCOMPARE(CImgEditProvider::cut(wide, 700, 4, 0, 0, 350, 4).size(), QSize(3000, 4));
+        QCOMPARE(CImgEditProvider::cut(wide, 700, 4, 350, 0, 350, 4).size(), QSize(3000, 4));
     }
 
     void colours()

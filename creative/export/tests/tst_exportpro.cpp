@@ -1,11 +1,15 @@
 // Photo export over real files in temporary folders: copies, re-encodes,
-// numbered names, collected failures, counting for the dialog, stopping, and
-// the hand-over of photos to printing (into a PDF file).
+// edits rendered at full resolution, numbered names, collected failures,
+// counting for the dialog, stopping, and the hand-over of photos to printing
+// (into a PDF file).
 
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
+#include "editor/CImgColorEdit.h"
+#include "editor/CImgEditProvider.h"
 #include "export/CExportPro.h"
+#include "export/CExportRender.h"
 #include "export/ExportNames.h"
 #include "export/tests/PhotoFiles.h"
 #include "hub/CPreviewDataModel.h"
@@ -19,6 +23,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <unistd.h>
 
@@ -53,6 +59,41 @@ void verifyUnchanged(const QList<Original>& originals)
         QCOMPARE(bytesOf(original.file), original.bytes);
         QCOMPARE(QFileInfo(original.file).lastModified(), original.modified);
     }
+}
+
+// Colour ramps with soft waves of light, like a photo's large areas: no
+// detail finer than the working size keeps, so an upscaled working file can
+// stand for what the editor showed.
+QImage photoLike(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double wave = std::sin(x / 140.0) * std::cos(y / 110.0);
+            line[x] = QColor::fromHsv(x * 359 / width, 60 + y * 180 / height, int(150 + 70 * wave)).rgb();
+        }
+    }
+    return picture;
+}
+
+// Peak signal-to-noise ratio of two pictures of one size, over R, G and B.
+double psnr(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int dr = qRed(p[col]) - qRed(q[col]), dg = qGreen(p[col]) - qGreen(q[col]);
+            const int db = qBlue(p[col]) - qBlue(q[col]);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 QString pdfInfo(const QString& pdf)
@@ -214,23 +255,142 @@ private slots:
         QCOMPARE(QImage(folder("turn-out") + "/upright.png").size(), QSize(20, 60));
     }
 
-    void editedPhotoExportsItsLastPicture()
+    void photoWhosePictureWasNotChangedExportsItsOriginal()
     {
+        // Saved once without a crop, a colour, a turn or a flip (a slideshow
+        // title, say): the working file is smaller than the original.
         PhotoFiles photos;
-        SImageModelData* item = photos.add(folder("edit-src"), "IMG_0002.JPG", 64, 48);
-        QImage edited(40, 40, QImage::Format_RGB32);
-        edited.fill(Qt::green);
-        const QString lastFile = folder("edit-tmp") + "/IMG_0002_edit_1.png";
-        QDir().mkpath(folder("edit-tmp"));
-        QVERIFY(edited.save(lastFile));
-        item->lastFile = lastFile;
+        SImageModelData* item = photos.add(folder("plain-src"), "IMG_0002.JPG", 640, 480);
+        QImage working(320, 240, QImage::Format_RGB32);
+        working.fill(Qt::green);
+        QDir().mkpath(folder("plain-tmp"));
+        item->lastFile = folder("plain-tmp") + "/Brevanta_2026-01-01 10.00.00.000.png";
+        QVERIFY(working.save(item->lastFile));
+        item->clip = std::make_unique<SClipRect>();
+        item->color = std::make_unique<SColorSetting>();
+        CPreviewDataModel model;
+        show(model, {item});
+        QCOMPARE(CExportPro::exportedFile(item), item->info->basic->path);
+        CExportPro exporter;
+        const QString out = folder("plain-out");
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "Original"); });
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"IMG_0002.JPG"});
+        QCOMPARE(bytesOf(out + "/IMG_0002.JPG"), bytesOf(item->info->basic->path));
+    }
+
+    void editedPhotoExportsAtTheOriginalsResolution()
+    {
+        // A 6000x4000 photo cropped to its left half (drawn on a 700x466
+        // display of it) with saturation -50, saved through the editor.
+        const QString source = folder("full-src") + "/IMG_6000.jpg";
+        QDir().mkpath(folder("full-src"));
+        QVERIFY(photoLike(6000, 4000).save(source, "JPG", 95));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        item->clip = std::make_unique<SClipRect>(SClipRect{700, 466, 0, 0, 350, 466});
+        item->color = std::make_unique<SColorSetting>();
+        item->color->colorSaturation = -50;
+        CImgEditProvider editor;
+        const QString url = editor.loadImage(source, item->clip.get(), item->color.get());
+        QSize size;
+        const QImage working = editor.requestPixmap(url.mid(QStringLiteral("image://mem/").size()), &size, QSize()).toImage();
+        QCOMPARE(working.size(), QSize(540, 720));
+        QDir().mkpath(folder("full-tmp"));
+        item->lastFile = folder("full-tmp") + "/Brevanta_2026-01-01 10.00.00.000.png";
+        QVERIFY(working.save(item->lastFile));
+        const QByteArray workingBytes = bytesOf(item->lastFile);
+
         CPreviewDataModel model;
         show(model, {item});
         CExportPro exporter;
-        const QString out = folder("edit-out");
+        const QString out = folder("full-out");
         run(exporter, [&] { exporter.exportCurrent(&model, out, "Original"); });
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"IMG_0002_edit_1.png"});
-        QCOMPARE(bytesOf(out + "/IMG_0002_edit_1.png"), bytesOf(lastFile));
+        QCOMPARE(exporter.failures(), QVariantList());
+        // Under the edited picture's name, in its format.
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"Brevanta_2026-01-01 10.00.00.000.png"});
+        const QImage exported(out + "/Brevanta_2026-01-01 10.00.00.000.png");
+        QCOMPARE(exported.size(), QSize(3000, 4000));
+        const QImage scaledUp = working.scaled(exported.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double db = psnr(exported, scaledUp);
+        QVERIFY2(db >= 30.0, qPrintable(QString::number(db)));
+        // The working file stays as it is.
+        QCOMPARE(bytesOf(item->lastFile), workingBytes);
+    }
+
+    void renderedColoursAreTheEditorsColours()
+    {
+        // Every colour value set: the export's render, which maps each distinct
+        // colour once, gives the editor's full re-render pixel for pixel.
+        const QImage original = photoLike(300, 200);
+        SImageModelData item;
+        item.color = std::make_unique<SColorSetting>();
+        SColorSetting& c = *item.color;
+        c.temprature = 35, c.tint = -20, c.amount = -50, c.size = 40, c.roundness = 60, c.feather = 50;
+        c.vigExposure = 10, c.vigHighlight = 20, c.colorExposure = 20, c.brightness = 10, c.contrast = 25;
+        c.vibrance = 30, c.colorSaturation = 15, c.highlight = -30, c.shadows = 40, c.whites = 10, c.blacks = -10;
+        for (int band = 0; band < SColorSetting::kBands; ++band) {
+            c.hue[size_t(band)] = 20 - 5 * band;
+            c.hslSaturation[size_t(band)] = 30 - 4 * band;
+            c.luminance[size_t(band)] = -15 + 3 * band;
+        }
+        CImgColorEdit editor;
+        editor.setSource(original);
+        editor.fromSetting(&c);
+        QVERIFY(editor.applyWhiteBalance(c.temprature, c.tint));
+        QImage expected;
+        QVERIFY(editor.result(expected));
+        const QImage rendered = CExportRender(item).apply(original);
+        QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void editedPhotoExportsTurnedAndFlipped_data()
+    {
+        // A 60x40 original with a red 10x10 top-left corner: where the corner
+        // pixel lands.
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<int>("flipState");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("red");
+        QTest::newRow("turn 90") << 90 << 0 << QSize(40, 60) << QPoint(39, 0);
+        QTest::newRow("turn 180") << 180 << 0 << QSize(60, 40) << QPoint(59, 39);
+        QTest::newRow("turn 270") << 270 << 0 << QSize(40, 60) << QPoint(0, 59);
+        QTest::newRow("mirror") << 0 << 1 << QSize(60, 40) << QPoint(59, 0);
+        QTest::newRow("upside down") << 0 << 2 << QSize(60, 40) << QPoint(0, 39);
+        QTest::newRow("mirror, turn 90") << 90 << 1 << QSize(40, 60) << QPoint(39, 59);
+    }
+    void editedPhotoExportsTurnedAndFlipped()
+    {
+        QFETCH(int, rotate);
+        QFETCH(int, flipState);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, red);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',');
+        QImage original(60, 40, QImage::Format_RGB32);
+        original.fill(Qt::blue);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                original.setPixelColor(x, y, Qt::red);
+        const QString source = folder("turn-src-" + tag) + "/shot.png";
+        QDir().mkpath(folder("turn-src-" + tag));
+        QVERIFY(original.save(source));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        item->rotate = rotate;
+        item->flipState = flipState;
+        item->lastFile = folder("turn-src-" + tag) + "/Brevanta_edit.png";
+        QVERIFY(original.save(item->lastFile)); // the working file is never turned
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QString out = folder("turn-out-" + tag);
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "JPG"); });
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"Brevanta_edit.jpg"});
+        const QImage exported(out + "/Brevanta_edit.jpg");
+        QCOMPARE(exported.size(), size);
+        // A few pixels inside the corner, clear of the JPEG's blur at the block's edge.
+        const QPoint inside(red.x() == 0 ? 3 : red.x() - 3, red.y() == 0 ? 3 : red.y() - 3);
+        const QColor at = exported.pixelColor(inside);
+        QVERIFY2(at.red() > 150 && at.blue() < 120, qPrintable(at.name()));
     }
 
     void failuresAreCollected()
