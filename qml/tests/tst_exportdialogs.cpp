@@ -338,7 +338,9 @@ private slots:
             QMetaObject::invokeMethod(dialog, "chooseTab", Q_ARG(QVariant, "Video"));
             out << folderShown("videoFolder");
             QMetaObject::invokeMethod(dialog, "close");
-            QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); });
+            // A dialog that stays open shows in what is compared.
+            if (!QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }))
+                out << QStringLiteral("(still open)");
             return out;
         };
         auto chooseInSettings = [&](const QString& folder, const char* button) {
