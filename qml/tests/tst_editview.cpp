@@ -66,27 +66,6 @@ QQuickItem* named(QObject* root, const QString& name)
     return found.value(0);
 }
 
-// Peak signal-to-noise ratio of two pictures of one size, over R, G and B.
-double psnr(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size() || x.isNull())
-        return 0;
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            const int dr = qRed(p[col]) - qRed(q[col]), dg = qGreen(p[col]) - qGreen(q[col]);
-            const int db = qBlue(p[col]) - qBlue(q[col]);
-            sum += dr * dr + dg * dg + db * db;
-        }
-    }
-    const double mse = sum / (3.0 * x.width() * x.height());
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
 void click(QQuickWindow* window, QQuickItem* item, QPointF at = QPointF(-1, -1))
 {
     if (at.x() < 0)
@@ -274,7 +253,7 @@ private slots:
                 const QImage expected = colourFile.scaled(shown.toAlignedRect().size(), Qt::IgnoreAspectRatio,
                                                           Qt::SmoothTransformation)
                                             .copy(2, 2, inside.width(), inside.height());
-                const double db = psnr(screen, expected);
+                const double db = brevanta::test::psnr(screen, expected);
                 QVERIFY2(db > 25, qPrintable(what + QStringLiteral(": %1 dB").arg(db)));
             }
         }

@@ -3,6 +3,7 @@
 // counting for the dialog, stopping, and the hand-over of photos to printing
 // (into a PDF file).
 
+#include "ImageCompare.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
@@ -75,25 +76,6 @@ QImage photoLike(int width, int height)
         }
     }
     return picture;
-}
-
-// Peak signal-to-noise ratio of two pictures of one size, over R, G and B.
-double psnr(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            const int dr = qRed(p[col]) - qRed(q[col]), dg = qGreen(p[col]) - qGreen(q[col]);
-            const int db = qBlue(p[col]) - qBlue(q[col]);
-            sum += dr * dr + dg * dg + db * db;
-        }
-    }
-    const double mse = sum / (3.0 * x.width() * x.height());
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 QString pdfInfo(const QString& pdf)
@@ -311,7 +293,7 @@ private slots:
         const QImage exported(out + "/Brevanta_2026-01-01 10.00.00.000.png");
         QCOMPARE(exported.size(), QSize(3000, 4000));
         const QImage scaledUp = working.scaled(exported.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double db = psnr(exported, scaledUp);
+        const double db = brevanta::test::psnr(exported, scaledUp);
         QVERIFY2(db >= 30.0, qPrintable(QString::number(db)));
         // The working file stays as it is.
         QCOMPARE(bytesOf(item->lastFile), workingBytes);
