@@ -297,7 +297,9 @@ bool CModelManager::addFeatured(const QList<SImageModelData*>& photos)
     if (!node || !node->getData())
         return false;
     detachChildren(index, node);
-    node->getData()->images.append(photos);
+    // Selection collects the featured photos of every run, each once: sorting
+    // the same photos again must not list them again.
+    appendMissing(node->getData()->images, photos);
     m_naviModel->updateNode(index);
     return true;
 }

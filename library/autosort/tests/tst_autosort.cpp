@@ -18,6 +18,7 @@
 #include "records/SNaviNodeData.h"
 #include "TestMain.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -143,6 +144,40 @@ class TestAutoSort : public QObject
         return path;
     }
 
+    // Three photos of each of two people, in two cities and nowhere, over
+    // three months, and one large landscape, the only featured photo.
+    struct Sample
+    {
+        QList<SImageModelData*> grace;
+        QList<SImageModelData*> other;
+        SImageModelData* landscape = nullptr;
+        QList<SImageModelData*> all() const { return grace + other + QList<SImageModelData*>{landscape}; }
+    };
+
+    Sample samplePhotos()
+    {
+        const QStringList grace = variants(fixture("grace_hopper_300.jpg"), m_dir.path()).mid(0, 3);
+        const QStringList other = variants(fixture("faceapi_sample1_face.jpg"), m_dir.path()).mid(0, 3);
+        Sample sample;
+        sample.grace << photo(grace.at(0), "2021-03-10", kLyon) << photo(grace.at(1), "2021-03-22", kLyon)
+                     << photo(grace.at(2), "2020-12-01", kParis);
+        sample.other << photo(other.at(0), "2022-07-04", kParis) << photo(other.at(1), "2021-03-02", kNowhere)
+                     << photo(other.at(2), "2020-12-24", kLyon);
+        sample.landscape = photo(enlargedLandscape(), "2022-07-05", kNowhere);
+        return sample;
+    }
+
+    // A node and everything below it as a view reads them: one "path|count"
+    // line per node, depth first.
+    static QStringList outline(const CNaviTreeModel& model, const QModelIndex& index, const QString& prefix = {})
+    {
+        const QString path = prefix + model.data(index, CNaviTreeModel::NodeNameRole).toString();
+        QStringList lines{path + "|" + model.data(index, CNaviTreeModel::CountRole).toString()};
+        for (int row = 0; row < model.rowCount(index); ++row)
+            lines += outline(model, model.index(row, 0, index), path + "/");
+        return lines;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -179,15 +214,11 @@ private slots:
             QSKIP("face models not provisioned: run scripts/provision-models.sh after the build");
         writeConfig(R"({"faceAlgorithm": {"face_similarity": 0.53, "closed_people_num": 2}})");
         switches(true, true, true, true);
-        const QStringList grace = variants(fixture("grace_hopper_300.jpg"), m_dir.path()).mid(0, 3);
-        const QStringList other = variants(fixture("faceapi_sample1_face.jpg"), m_dir.path()).mid(0, 3);
-        QList<SImageModelData*> gracePhotos, otherPhotos;
-        gracePhotos << photo(grace.at(0), "2021-03-10", kLyon) << photo(grace.at(1), "2021-03-22", kLyon)
-                    << photo(grace.at(2), "2020-12-01", kParis);
-        otherPhotos << photo(other.at(0), "2022-07-04", kParis) << photo(other.at(1), "2021-03-02", kNowhere)
-                    << photo(other.at(2), "2020-12-24", kLyon);
-        SImageModelData* landscape = photo(enlargedLandscape(), "2022-07-05", kNowhere);
-        const QList<SImageModelData*> all = gracePhotos + otherPhotos + QList<SImageModelData*>{landscape};
+        const Sample sample = samplePhotos();
+        const QList<SImageModelData*>& gracePhotos = sample.grace;
+        const QList<SImageModelData*>& otherPhotos = sample.other;
+        SImageModelData* landscape = sample.landscape;
+        const QList<SImageModelData*> all = sample.all();
 
         CModelManager hub;
         showAll(hub, all);
@@ -225,8 +256,8 @@ private slots:
         QCOMPARE(photosOf(hub, "Selection"), (QList<SImageModelData*>{landscape}));
         QVERIFY(hub.faceProcessor()->worker()->dateGroups().isEmpty()); // taken over
 
-        // A second run replaces the people and months, adds to Selection, and
-        // the shown person node, now gone, gives way to "All".
+        // A second run replaces the people and months, finds the featured photo
+        // already in Selection, and the shown person node, now gone, gives way to "All".
         const QModelIndex allIndex = hub.naviModel()->indexFromPath("All");
         QSignalSpy finished(hub.faceProcessor(), &CFaceProcess::classifyFinished);
         hub.classify(true);
@@ -235,8 +266,39 @@ private slots:
         QVERIFY(finished.wait(120000));
         QCOMPARE(childNames(hub, "Face"), QStringList({"Name 1", "Name 2"}));
         QCOMPARE(QModelIndex(hub.shownNode()), allIndex);
-        QCOMPARE(photosOf(hub, "Selection"), (QList<SImageModelData*>{landscape, landscape}));
+        QCOMPARE(photosOf(hub, "Selection"), (QList<SImageModelData*>{landscape}));
         QVERIFY(!CGlobalValue::instance()->isClassifying());
+    }
+
+    // Sorting the same photos again gives the same classification node, with
+    // the same children and counts, each stage on its own.
+    void secondRunGivesTheSameNode_data()
+    {
+        QTest::addColumn<QString>("node");
+        for (const char* node : {"Face", "Place", "Date", "Selection"})
+            QTest::newRow(node) << QString::fromLatin1(node);
+    }
+
+    void secondRunGivesTheSameNode()
+    {
+        QFETCH(QString, node);
+        if (node == "Face") {
+            if (!linkModelsHere())
+                QSKIP("face models not provisioned: run scripts/provision-models.sh after the build");
+            writeConfig(R"({"faceAlgorithm": {"face_similarity": 0.53, "closed_people_num": 2}})");
+        }
+        switches(node == "Face", node == "Place", node == "Date", node == "Selection");
+        CModelManager hub;
+        const CNaviTreeModel& model = *hub.naviModel();
+        QAbstractItemModelTester tester(hub.naviModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        showAll(hub, samplePhotos().all());
+        const QModelIndex index = model.indexFromPath(node);
+
+        QVERIFY(runAutoSort(hub));
+        const QStringList first = outline(model, index);
+        QVERIFY2(first.size() > 1 || !first.first().endsWith("|0"), qPrintable(first.join(", ")));
+        QVERIFY(runAutoSort(hub));
+        QCOMPARE(outline(model, index), first);
     }
 
     void failuresEndWithEmptyGroups()
