@@ -14,7 +14,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
-version=2
+version=3
 
 # Coordinates and font sizes are in the 1920-wide design space.
 title_boxes=("160 90 1600 900" "320 180 1280 720" "240 135 1440 810" "480 90 960 900"
@@ -66,10 +66,12 @@ clip_mask() { # width height seconds output
     "${encode[@]}" "$out"
 }
 
-preview() { # clip output label
-  ffmpeg -v error -y -ss 0.8 -i "$1" -frames:v 1 \
-    -vf "scale=192:108,drawtext=fontfile=$font_dir/LiberationSans-Bold.ttf:text='$3':fontcolor=white:fontsize=20:x=(w-tw)/2:y=h-th-8:shadowx=1:shadowy=1" \
-    "$2"
+# A title's preview carries no label: the canvas shows it in the title's box,
+# under the text the user types.
+preview() { # clip output [label]
+  local filter="scale=192:108"
+  [ -n "${3:-}" ] && filter+=",drawtext=fontfile=$font_dir/LiberationSans-Bold.ttf:text='$3':fontcolor=white:fontsize=20:x=(w-tw)/2:y=h-th-8:shadowx=1:shadowy=1"
+  ffmpeg -v error -y -ss 0.8 -i "$1" -frames:v 1 -vf "$filter" "$2"
 }
 
 # Width in pixels of text as the frame composer lays it out: each glyph's
@@ -137,7 +139,7 @@ make_title() { # n folder
   else
     picture_mask "$n" "${box[2]}" "${box[3]}" "$dir/$mask"
   fi
-  preview "$dir/clip.mp4" "$dir/preview.png" "Title $n"
+  preview "$dir/clip.mp4" "$dir/preview.png"
   local font=${fonts[$((n % ${#fonts[@]}))]}
   cat > "$dir/C.json" <<EOF
 {
