@@ -114,7 +114,9 @@ private slots:
         environment.insert("BREVANTA_GEOCODE_TIMEOUT_MS", "5000");
         auto running = startRunning(environment);
         QVERIFY(running);
-        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() >= 1, 60000); // the place stage is asking
+        // The face stage comes first and loads its models: on a loaded machine
+        // that alone can take a minute.
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestCount() >= 1, 180000); // the place stage is asking
         running->terminate(); // the event loop ends, as when the window is closed
         QVERIFY2(running->waitForFinished(10000), "still sorting after the window was closed");
         QCOMPARE(running->exitStatus(), QProcess::NormalExit);
