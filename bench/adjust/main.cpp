@@ -2,7 +2,8 @@
 // working picture (1280x720), on one core. A step is what the colour editor
 // does while a slider is dragged: one clone of the cached base and one filter.
 // The floor is OpenCV's own cvtColor plus LUT on the same picture. It also
-// times the full-resolution render of an edited photo for export.
+// times the full-resolution render of an edited photo for export
+// ("bench_adjust export" times that alone).
 
 #include "ExportRenderBench.h"
 #include "Lumivex.h"
@@ -77,6 +78,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     cv::setNumThreads(1);
     QTemporaryDir scratch;
+    // "bench_adjust export" times the export render alone, for profiling it.
+    if (app.arguments().contains(QStringLiteral("export"))) {
+        printExportRender(writeCube(scratch.path()));
+        return 0;
+    }
     const cv::Mat base = testPicture();
     const QString cube = writeCube(scratch.path());
     Lumivex lumivex;
