@@ -377,6 +377,7 @@ private slots:
         QTest::newRow("every value, 45") << "every" << rgb32 << 45 << 1;
         QTest::newRow("vignette and balance, 90, upside down") << "placed" << rgb32 << 90 << 2;
         QTest::newRow("colour maps only, 270, mirror") << "maps" << rgb32 << 270 << 1;
+        QTest::newRow("balance only, 90") << "balance" << rgb32 << 90 << 0;
         QTest::newRow("every value, alpha, 90") << "every" << int(QImage::Format_ARGB32) << 90 << 0;
         QTest::newRow("vignette and balance, alpha") << "placed" << int(QImage::Format_ARGB32_Premultiplied) << 0 << 0;
         QTest::newRow("every value, grey, 180, mirror") << "every" << int(QImage::Format_Grayscale8) << 180 << 1;
@@ -403,6 +404,10 @@ private slots:
             c = placed;
         } else if (values == "maps") {
             c.temprature = c.tint = c.amount = c.vigExposure = 0;
+        } else if (values == "balance") {
+            SColorSetting balance;
+            balance.temprature = c.temprature, balance.tint = c.tint;
+            c = balance;
         }
         SImageModelData item;
         item.color = std::make_unique<SColorSetting>(c);
