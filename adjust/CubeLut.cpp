@@ -8,6 +8,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kMaxSize = 256;
@@ -122,6 +126,29 @@ cv::Mat LumivexLut::apply(const cv::Mat& bgr) const
             const float* c10 = table + ag.hi + ab.lo;
             const float* c01 = table + ag.lo + ab.hi;
             const float* c11 = table + ag.hi + ab.hi;
+#if defined(__SSE2__)
+            // The three channels side by side: the same lerps in the same
+            // order on each, and the same rounding, so the same bytes.
+            auto corner = [&](const float* at) {
+                return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(at)),
+                                     _mm_load_ss(at + 2));
+            };
+            const __m128 tr = _mm_set1_ps(ar.t), tg = _mm_set1_ps(ag.t), tb = _mm_set1_ps(ab.t);
+            auto alongRed = [&](const float* base) {
+                const __m128 lo = corner(base + ar.lo);
+                return _mm_add_ps(lo, _mm_mul_ps(_mm_sub_ps(corner(base + ar.hi), lo), tr));
+            };
+            const __m128 x00 = alongRed(c00), x10 = alongRed(c10), x01 = alongRed(c01), x11 = alongRed(c11);
+            const __m128 y0 = _mm_add_ps(x00, _mm_mul_ps(_mm_sub_ps(x10, x00), tg));
+            const __m128 y1 = _mm_add_ps(x01, _mm_mul_ps(_mm_sub_ps(x11, x01), tg));
+            const __m128 result = _mm_add_ps(y0, _mm_mul_ps(_mm_sub_ps(y1, y0), tb));
+            const __m128i ints = _mm_cvtps_epi32(_mm_mul_ps(result, _mm_set1_ps(255.0f)));
+            const __m128i words = _mm_packs_epi32(ints, ints);
+            const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+            dst[2] = uchar(packed);
+            dst[1] = uchar(packed >> 8);
+            dst[0] = uchar(packed >> 16);
+#else
             float result[3];
             for (int c = 0; c < 3; ++c) {
                 const float x00 = c00[ar.lo + c] + (c00[ar.hi + c] - c00[ar.lo + c]) * ar.t;
@@ -135,6 +162,7 @@ cv::Mat LumivexLut::apply(const cv::Mat& bgr) const
             dst[2] = cv::saturate_cast<uchar>(result[0] * 255.0f);
             dst[1] = cv::saturate_cast<uchar>(result[1] * 255.0f);
             dst[0] = cv::saturate_cast<uchar>(result[2] * 255.0f);
+#endif
         }
     }
     return out;

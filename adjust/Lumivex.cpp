@@ -2,6 +2,8 @@
 
 #include "AdjustLog.h"
 #include "CubeLut.h"
+#include "LumivexVignette.h"
+#include "SliderUnit.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -24,12 +26,6 @@ float linearToSrgb(float v)
 {
     v = std::clamp(v, 0.0f, 1.0f);
     return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
-}
-
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
 }
 
 cv::Mat lutMat(const Curve& curve)
@@ -57,12 +53,9 @@ cv::Mat asBgr(const cv::Mat& mat)
     return bgr;
 }
 
-// A slider value as -1..1; anything that is not a number counts as 0.
 float unit(float sliderValue)
 {
-    if (!std::isfinite(sliderValue))
-        return 0.0f;
-    return std::clamp(sliderValue / 100.0f, -1.0f, 1.0f);
+    return sliderUnit(sliderValue);
 }
 
 bool allZero(std::initializer_list<float> values)
@@ -122,6 +115,17 @@ cv::Mat Lumivex::QImage2cvMat(const QImage& image)
 {
     if (image.isNull())
         return cv::Mat();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    if (image.format() == QImage::Format_RGB32) {
+        // Its bytes are blue, green, red and an opaque alpha: one pass, where
+        // Qt's conversion to 24 bits and the swap would take two.
+        const cv::Mat view(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                           size_t(image.bytesPerLine()));
+        cv::Mat bgr;
+        cv::cvtColor(view, bgr, cv::COLOR_BGRA2BGR);
+        return bgr;
+    }
+#endif
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
                        size_t(rgb.bytesPerLine()));
@@ -146,26 +150,32 @@ QPixmap Lumivex::cvMat2QPixmap(cv::Mat mat)
     return QPixmap::fromImage(cvMat2QImage(mat));
 }
 
-cv::Mat Lumivex::WhiteBalance(cv::Mat mat, double temperature, double tint)
+bool Lumivex::whiteBalanceTables(double temperature, double tint, std::array<uchar, 768>& bgr)
 {
-    mat = asBgr(mat);
-    if (mat.empty() || allZero({float(temperature), float(tint)}))
-        return mat;
+    if (allZero({float(temperature), float(tint)}))
+        return false;
     const float t = unit(float(temperature));
     const float g = unit(float(tint));
     // Warmer lifts red and lowers blue; magenta lowers green. The gains are
     // scaled so that a mid grey keeps its luminance.
     float gain[3] = {std::exp2(-0.6f * t), std::exp2(-0.45f * g), std::exp2(0.6f * t)}; // b, g, r
     const float luma = 0.0722f * gain[0] + 0.7152f * gain[1] + 0.2126f * gain[2];
-    std::array<cv::Mat, 3> luts;
-    for (int c = 0; c < 3; ++c) {
-        Curve curve{};
+    for (int c = 0; c < 3; ++c)
         for (int i = 0; i < 256; ++i)
-            curve[i] = linearToSrgb(srgbToLinear(i / 255.0f) * gain[c] / luma);
-        luts[c] = lutMat(curve);
-    }
-    cv::Mat lut;
-    cv::merge(luts.data(), 3, lut);
+            bgr[size_t(256 * c + i)] =
+                cv::saturate_cast<uchar>(linearToSrgb(srgbToLinear(i / 255.0f) * gain[c] / luma) * 255.0f);
+    return true;
+}
+
+cv::Mat Lumivex::WhiteBalance(cv::Mat mat, double temperature, double tint)
+{
+    mat = asBgr(mat);
+    std::array<uchar, 768> tables{};
+    if (mat.empty() || !whiteBalanceTables(temperature, tint, tables))
+        return mat;
+    cv::Mat lut(1, 256, CV_8UC3);
+    for (int i = 0; i < 256; ++i)
+        lut.at<cv::Vec3b>(i) = cv::Vec3b(tables[size_t(i)], tables[size_t(256 + i)], tables[size_t(512 + i)]);
     cv::Mat out;
     cv::LUT(mat, lut, out);
     return out;
@@ -321,64 +331,14 @@ cv::Mat Lumivex::Vignette(cv::Mat mat, float amount, float size, float roundness
                           float highlight)
 {
     mat = asBgr(mat);
-    if (mat.empty() || allZero({amount, exposure}))
+    if (mat.empty())
         return mat;
-    const float a = unit(amount);
-    const float e = unit(exposure);
-    const float hl = unit(highlight);
-    const float round = std::max(0.0f, unit(roundness));
-    const float radius = 0.55f + 0.75f * std::max(0.0f, unit(size));
-    const float width = 0.25f + 0.9f * std::max(0.0f, unit(feather));
-    const float cx = mat.cols / 2.0f, cy = mat.rows / 2.0f;
-    const float shortSide = std::min(cx, cy);
-    // Round 0 follows the frame's shape; round 1 is a circle.
-    const float sx = 1.0f / (cx + (shortSide - cx) * round);
-    const float sy = 1.0f / (cy + (shortSide - cy) * round);
-
-    std::vector<float> ux(size_t(mat.cols));
-    for (int x = 0; x < mat.cols; ++x) {
-        const float u = (x + 0.5f - cx) * sx;
-        ux[size_t(x)] = u * u;
-    }
-    const float gainAt1 = std::exp2(1.5f * e);
-    // Well inside the inner edge the mask is 0 and a pixel stays as it is;
-    // the margin keeps the test on the safe side of the exact one below.
-    const float inner = std::max(0.0f, radius - width / 2);
-    const float surelyInside = inner * inner * 0.999f;
+    const LumivexVignette vignette(mat.cols, mat.rows, amount, size, roundness, feather, exposure, highlight);
+    if (vignette.isIdentity())
+        return mat;
     cv::Mat out(mat.size(), CV_8UC3);
-    for (int y = 0; y < mat.rows; ++y) {
-        const float v = (y + 0.5f - cy) * sy;
-        const float vv = v * v;
-        const uchar* src = mat.ptr<uchar>(y);
-        uchar* dst = out.ptr<uchar>(y);
-        for (int x = 0; x < mat.cols; ++x, src += 3, dst += 3) {
-            if (ux[size_t(x)] + vv < surelyInside) {
-                // The row's untouched run in one copy.
-                int end = x + 1;
-                while (end < mat.cols && ux[size_t(end)] + vv < surelyInside)
-                    ++end;
-                std::copy(src, src + 3 * (end - x), dst);
-                src += 3 * (end - x - 1);
-                dst += 3 * (end - x - 1);
-                x = end - 1;
-                continue;
-            }
-            const float m = smoothstep(radius - width / 2, radius + width / 2, std::sqrt(ux[size_t(x)] + vv));
-            if (m <= 0.0f) {
-                dst[0] = src[0];
-                dst[1] = src[1];
-                dst[2] = src[2];
-                continue;
-            }
-            const float luma = (0.114f * src[0] + 0.587f * src[1] + 0.299f * src[2]) / 255.0f;
-            const float mm = std::clamp(m * (1.0f - hl * smoothstep(0.5f, 1.0f, luma)), 0.0f, 1.5f);
-            const float gain = 1.0f + (gainAt1 - 1.0f) * mm;
-            for (int c = 0; c < 3; ++c) {
-                float value = src[c] / 255.0f;
-                value = a < 0 ? value * (1.0f + a * std::min(mm, 1.0f)) : value + (1.0f - value) * a * std::min(mm, 1.0f);
-                dst[c] = cv::saturate_cast<uchar>(value * gain * 255.0f);
-            }
-        }
-    }
+    std::vector<float> mask;
+    for (int y = 0; y < mat.rows; ++y)
+        vignette.applyRow(y, mat.ptr<uchar>(y), out.ptr<uchar>(y), mask);
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 struct LumivexLut;
@@ -32,6 +33,9 @@ public:
     // Temperature (blue to amber) and tint (green to magenta), as gains on
     // the linear-light channels.
     virtual cv::Mat WhiteBalance(cv::Mat mat, double temperature, double tint);
+    // The tables WhiteBalance maps each channel through (blue, green, red,
+    // 256 entries each); false, with table untouched, when it changes nothing.
+    static bool whiteBalanceTables(double temperature, double tint, std::array<uchar, 768>& table);
     // A ".cube" 3D LUT, trilinear; a file that cannot be read returns the input.
     virtual cv::Mat Lut3D(cv::Mat mat, const QString& path);
     virtual cv::Mat Color(cv::Mat mat, float exposure, float brightness, float contrast, float vibrance,

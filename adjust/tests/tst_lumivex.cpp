@@ -12,6 +12,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -68,6 +70,42 @@ double chroma(const cv::Mat& m)
 cv::Mat column(const cv::Mat& m, int index) { return m(cv::Rect(index * kPatch, 0, kPatch, m.rows)); }
 cv::Mat corner(const cv::Mat& m) { return m(cv::Rect(0, 0, 12, 12)); }
 cv::Mat centre(const cv::Mat& m) { return m(cv::Rect(m.cols / 2 - 6, m.rows / 2 - 6, 12, 12)); }
+
+float smoothstep(float edge0, float edge1, float x)
+{
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The vignette one pixel and one channel at a time, as it is written down.
+cv::Mat vignetteByFormula(const cv::Mat& in, const QVector<float>& values)
+{
+    const float a = values[0] / 100, round = std::max(0.0f, values[2] / 100);
+    const float radius = 0.55f + 0.75f * std::max(0.0f, values[1] / 100);
+    const float width = 0.25f + 0.9f * std::max(0.0f, values[3] / 100);
+    const float e = values[4] / 100, hl = values[5] / 100;
+    const float cx = in.cols / 2.0f, cy = in.rows / 2.0f, shortSide = std::min(cx, cy);
+    const float sx = 1.0f / (cx + (shortSide - cx) * round), sy = 1.0f / (cy + (shortSide - cy) * round);
+    const float gainAt1 = std::exp2(1.5f * e);
+    cv::Mat out = in.clone();
+    for (int y = 0; y < in.rows; ++y)
+        for (int x = 0; x < in.cols; ++x) {
+            const float u = (x + 0.5f - cx) * sx, v = (y + 0.5f - cy) * sy;
+            const float m = smoothstep(radius - width / 2, radius + width / 2, std::sqrt(u * u + v * v));
+            if (m <= 0.0f)
+                continue;
+            const cv::Vec3b src = in.at<cv::Vec3b>(y, x);
+            const float luma = (0.114f * src[0] + 0.587f * src[1] + 0.299f * src[2]) / 255.0f;
+            const float mm = std::clamp(m * (1.0f - hl * smoothstep(0.5f, 1.0f, luma)), 0.0f, 1.5f);
+            const float gain = 1.0f + (gainAt1 - 1.0f) * mm;
+            for (int c = 0; c < 3; ++c) {
+                float value = src[c] / 255.0f;
+                value = a < 0 ? value * (1.0f + a * std::min(mm, 1.0f)) : value + (1.0f - value) * a * std::min(mm, 1.0f);
+                out.at<cv::Vec3b>(y, x)[c] = cv::saturate_cast<uchar>(value * gain * 255.0f);
+            }
+        }
+    return out;
+}
 
 } // namespace
 
@@ -182,6 +220,27 @@ private slots:
         const cv::Mat out = lumivex.Vignette(input, -100, 0, 50, 0, 0, 0);
         QVERIFY(identical(centre(out), centre(input)));
         QVERIFY(luma(corner(out)) < luma(corner(input)) / 2);
+    }
+
+    void vignetteIsItsFormula_data()
+    {
+        // amount, size, roundness, feather, exposure, highlight
+        QTest::addColumn<QVector<float>>("values");
+        QTest::newRow("darken") << QVector<float>{-50, 40, 60, 50, 10, 20};
+        QTest::newRow("lighten") << QVector<float>{60, 0, 0, 100, -30, 0};
+        QTest::newRow("everything at its end") << QVector<float>{-100, 100, 100, 100, -100, 100};
+        QTest::newRow("exposure alone") << QVector<float>{0, 10, 20, 0, 40, -50};
+    }
+    void vignetteIsItsFormula()
+    {
+        // The vignette works four masks and three channels at a time; each
+        // pixel is still the one the per-pixel formula gives, byte for byte.
+        QFETCH(QVector<float>, values);
+        cv::Mat input(97, 151, CV_8UC3);
+        cv::RNG(5).fill(input, cv::RNG::UNIFORM, 0, 256);
+        Lumivex lumivex;
+        const cv::Mat out = lumivex.Vignette(input, values[0], values[1], values[2], values[3], values[4], values[5]);
+        QVERIFY(identical(out, vignetteByFormula(input, values)));
     }
 
     void cubeLut_data()

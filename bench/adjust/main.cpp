@@ -4,7 +4,8 @@
 // The floor is OpenCV's own cvtColor plus LUT on the same picture. A photo
 // switch is measured by what it leaves on the GUI thread, against the full
 // render that the loader thread now does for it. It also times the
-// full-resolution render of an edited photo for export.
+// full-resolution render of an edited photo for export ("bench_adjust
+// export" times that alone).
 
 #include "ExportRenderBench.h"
 #include "Lumivex.h"
@@ -168,6 +169,11 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     cv::setNumThreads(1);
     QTemporaryDir scratch;
+    // "bench_adjust export" times the export render alone, for profiling it.
+    if (app.arguments().contains(QStringLiteral("export"))) {
+        printExportRender(writeCube(scratch.path()));
+        return 0;
+    }
     const cv::Mat base = testPicture();
     const QString cube = writeCube(scratch.path());
     Lumivex lumivex;

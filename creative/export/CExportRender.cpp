@@ -6,11 +6,17 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 
+#include "Lumivex.h"
+#include "LumivexVignette.h"
+
 #include <QImageReader>
+#include <QPoint>
 #include <QObject>
 #include <QSemaphore>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -72,86 +78,306 @@ QImage CExportRender::apply(const QImage& original, QString* error) const
         if (!cut.isNull())
             picture = cut;
     }
-    if (m_color && !applyColours(picture)) {
+    if (!m_color)
+        return CSaveImgTasker::transformed(picture, 1.0f, m_rotate, m_flipState);
+    // A quarter turn and a flip are only where each pixel lands, so the
+    // colour pass writes them; another angle is turned afterwards.
+    const bool quarter = m_rotate % 90 == 0;
+    QImage coloured = renderColours(picture, quarter ? m_rotate : 0, quarter ? m_flipState : 0);
+    if (coloured.isNull()) {
         setError(error, QObject::tr("The colours of the photo cannot be applied."));
         return QImage();
     }
-    return CSaveImgTasker::transformed(picture, 1.0f, m_rotate, m_flipState);
+    return quarter ? coloured : CSaveImgTasker::transformed(coloured, 1.0f, m_rotate, m_flipState);
 }
 
-bool CExportRender::applyColours(QImage& picture) const
+namespace {
+
+// Which of the 2^24 colours occur, one bit each, and the number of colours
+// below each 64-colour word: a colour's slot in the palette is its rank
+// among the colours that occur, so the table takes 3 MB instead of 64.
+class ColourSlots
+{
+public:
+    explicit ColourSlots(const QImage& rgb)
+        : m_seen(size_t(1) << 18, 0)
+        , m_below(size_t(1) << 18, 0)
+    {
+        const int w = rgb.width(), h = rgb.height();
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const quint32 key = line[x] & 0xFFFFFFu;
+                m_seen[key >> 6] |= quint64(1) << (key & 63);
+            }
+        }
+        quint32 count = 0;
+        for (size_t word = 0; word < m_seen.size(); ++word) {
+            m_below[word] = count;
+            count += bits(m_seen[word]);
+        }
+        m_count = count;
+    }
+
+    quint32 count() const { return m_count; }
+
+    quint32 slot(quint32 key) const
+    {
+        const quint64 word = m_seen[key >> 6];
+        return m_below[key >> 6] + bits(word & ((quint64(1) << (key & 63)) - 1));
+    }
+
+    // The colours that occur, in slot order.
+    std::vector<QRgb> colours() const
+    {
+        std::vector<QRgb> out;
+        out.reserve(m_count);
+        for (size_t word = 0; word < m_seen.size(); ++word)
+            for (quint64 rest = m_seen[word]; rest; rest &= rest - 1)
+                out.push_back(QRgb(word << 6 | size_t(lowest(rest))));
+        return out;
+    }
+
+private:
+    static quint32 bits(quint64 v)
+    {
+        v = v - ((v >> 1) & 0x5555555555555555ull);
+        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return quint32((v * 0x0101010101010101ull) >> 56);
+    }
+    static int lowest(quint64 v) { return int(bits((v & (~v + 1)) - 1)); }
+
+    std::vector<quint64> m_seen;
+    std::vector<quint32> m_below;
+    quint32 m_count = 0;
+};
+
+// Where the pixel (x, y) of a w x h picture lands after the flip and then
+// the quarter turn (clockwise), as the editor's saved picture has them:
+// column = x0 + x * xx + y * xy, row = y0 + x * yx + y * yy.
+struct Placement
+{
+    int x0 = 0, xx = 1, xy = 0;
+    int y0 = 0, yx = 0, yy = 1;
+    int width = 0, height = 0;
+
+    Placement(int w, int h, int rotate, int flipState)
+    {
+        auto place = [&](int x, int y) {
+            if (flipState == 1)
+                x = w - 1 - x;
+            else if (flipState == 2)
+                y = h - 1 - y;
+            switch (rotate) {
+            case 90: return QPoint(h - 1 - y, x);
+            case 180: return QPoint(w - 1 - x, h - 1 - y);
+            case 270: return QPoint(y, w - 1 - x);
+            default: return QPoint(x, y);
+            }
+        };
+        const QPoint origin = place(0, 0), right = place(1, 0), down = place(0, 1);
+        x0 = origin.x(), y0 = origin.y();
+        xx = right.x() - x0, yx = right.y() - y0;
+        xy = down.x() - x0, yy = down.y() - y0;
+        width = rotate == 90 || rotate == 270 ? h : w;
+        height = rotate == 90 || rotate == 270 ? w : h;
+    }
+};
+
+// Copies rows [top, top + count) of a finished block (rows of w pixels of
+// Bytes each) to where they land in out.
+template<int Bytes>
+void place(const uchar* block, int w, int top, int count, const Placement& at, QImage& out)
+{
+    const size_t rowBytes = size_t(w) * Bytes;
+    uchar* bits = out.bits();
+    const qsizetype line = out.bytesPerLine();
+    if (at.yx == 0) {
+        // Rows stay rows, possibly mirrored.
+        for (int r = 0; r < count; ++r) {
+            uchar* dst = bits + line * (at.y0 + (top + r) * at.yy);
+            const uchar* src = block + size_t(r) * rowBytes;
+            if (at.xx == 1) {
+                std::memcpy(dst, src, rowBytes);
+                continue;
+            }
+            for (int x = 0; x < w; ++x)
+                std::memcpy(dst + (w - 1 - x) * Bytes, src + x * Bytes, Bytes);
+        }
+        return;
+    }
+    // Columns become rows: each source column's run of count pixels is one
+    // run of an output row.
+    const qsizetype step = qsizetype(at.xy) * Bytes;
+    for (int x = 0; x < w; ++x) {
+        uchar* dst = bits + line * (at.y0 + x * at.yx) + qsizetype(at.x0 + top * at.xy) * Bytes;
+        const uchar* src = block + size_t(x) * Bytes;
+        for (int r = 0; r < count; ++r, src += rowBytes, dst += step)
+            std::memcpy(dst, src, Bytes);
+    }
+}
+
+constexpr int kBlockRows = 16;
+
+struct Balance
+{
+    bool active = false;
+    std::array<uchar, 768> table{}; // blue, green, red
+};
+
+// A colour after the per-colour maps, with what the vignette needs of it
+// and its finished pixel where the vignette leaves it as it is.
+struct Mapped
+{
+    uchar bgr[4];
+    float factor;
+    quint32 untouched;
+};
+
+// The white balance over a colour, as the output's pixel: a QRgb (32-bit),
+// or red, green, blue in the first three bytes (24-bit).
+template<int Bytes>
+quint32 pixel(const uchar* bgr, const Balance& balance)
+{
+    quint32 b = bgr[0], g = bgr[1], r = bgr[2];
+    if (balance.active) {
+        b = balance.table[b];
+        g = balance.table[256 + g];
+        r = balance.table[512 + r];
+    }
+    if (Bytes == 4)
+        return qRgb(int(r), int(g), int(b));
+    const uchar bytes[4] = {uchar(r), uchar(g), uchar(b), 0};
+    quint32 value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+// The vignette and white balance over every pixel, each mapped colour
+// looked up once per pixel, written in blocks of rows to where they land.
+template<int Bytes>
+void renderRows(const QImage& rgb, const ColourSlots& colourSlots, const std::vector<Mapped>& mapped,
+                const LumivexVignette& vignette, const Balance& balance, const Placement& at, QImage& out)
+{
+    const int w = rgb.width(), h = rgb.height();
+    const size_t rowBytes = size_t(w) * Bytes;
+    std::vector<uchar> block(size_t(kBlockRows) * rowBytes);
+    std::vector<float> mask(static_cast<size_t>(w));
+    for (int top = 0; top < h; top += kBlockRows) {
+        const int count = std::min(kBlockRows, h - top);
+        for (int r = 0; r < count; ++r) {
+            const int y = top + r;
+            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            uchar* dst = block.data() + size_t(r) * rowBytes;
+            int first = 0, last = w;
+            if (!vignette.isIdentity())
+                vignette.maskRow(y, mask.data(), first, last);
+            // Well inside the vignette each colour's pixel is ready.
+            for (int x = first; x < last; ++x) {
+                const quint32 value = mapped[colourSlots.slot(line[x] & 0xFFFFFFu)].untouched;
+                std::memcpy(dst + size_t(x) * Bytes, &value, Bytes);
+            }
+            auto outside = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    const Mapped& m = mapped[colourSlots.slot(line[x] & 0xFFFFFFu)];
+                    quint32 value = m.untouched;
+                    const float strength = mask[size_t(x)];
+                    if (strength > 0.0f) {
+                        uchar bgr[3];
+                        vignette.apply(strength, m.factor, m.bgr, bgr);
+                        value = pixel<Bytes>(bgr, balance);
+                    }
+                    std::memcpy(dst + size_t(x) * Bytes, &value, Bytes);
+                }
+            };
+            outside(0, first);
+            outside(last, w);
+        }
+        place<Bytes>(block.data(), w, top, count, at, out);
+    }
+}
+
+} // namespace
+
+QImage CExportRender::renderColours(const QImage& picture, int rotate, int flipState) const
 {
     // The editor's chain, as a reopened photo shows it (white balance last),
     // in two parts: the per-pixel colour maps (LUT, colour, light, HSL) run
     // once per distinct colour of the photo, a few hundred thousand instead
     // of twenty-odd million pixels; the vignette, which depends on where a
-    // pixel lies, and the white balance after it run over the whole picture.
+    // pixel lies, and the white balance after it, run in one pass over the
+    // picture that also puts each pixel where the turn and flip take it.
     // A value at 0 leaves the picture as it is, so each part is the whole
     // chain with the other part's values at 0.
     SColorSetting perColour = *m_color;
     perColour.temprature = perColour.tint = 0;
     perColour.amount = perColour.size = perColour.roundness = perColour.feather = 0;
     perColour.vigExposure = perColour.vigHighlight = 0;
-    SColorSetting perPixel;
-    perPixel.temprature = m_color->temprature;
-    perPixel.tint = m_color->tint;
-    perPixel.amount = m_color->amount;
-    perPixel.size = m_color->size;
-    perPixel.roundness = m_color->roundness;
-    perPixel.feather = m_color->feather;
-    perPixel.vigExposure = m_color->vigExposure;
-    perPixel.vigHighlight = m_color->vigHighlight;
-    QImage mapped = picture;
-    if (perColour != SColorSetting() && !mapColours(mapped, perColour))
-        return false;
-    if (perPixel != SColorSetting() && !runChain(mapped, perPixel))
-        return false;
-    picture = mapped;
-    return true;
-}
+    const bool mapsColours = perColour != SColorSetting();
+    const SColorSetting& c = *m_color;
 
-bool CExportRender::runChain(QImage& picture, const SColorSetting& setting)
-{
-    CImgColorEdit colours;
-    colours.setSource(picture);
-    colours.fromSetting(&setting);
-    return colours.applyWhiteBalance(setting.temprature, setting.tint) && colours.result(picture);
-}
+    // 32-bit pixels, converted as the chain would convert them.
+    QImage rgb = picture;
+    if (rgb.format() != QImage::Format_RGB32)
+        rgb = mapsColours ? picture.convertToFormat(QImage::Format_RGB32)
+                          : picture.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return QImage();
+    const int w = rgb.width(), h = rgb.height();
 
-bool CExportRender::mapColours(QImage& picture, const SColorSetting& setting)
-{
-    QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    // Each distinct colour gets a slot in a table over all 2^24 colours.
-    std::vector<qint32> slot(size_t(1) << 24, -1);
-    std::vector<QRgb> palette;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb key = line[x] & 0xFFFFFFu;
-            qint32& at = slot[key];
-            if (at < 0) {
-                at = qint32(palette.size());
-                palette.push_back(key);
-            }
-        }
+    const ColourSlots colourSlots(rgb);
+    std::vector<QRgb> palette = colourSlots.colours();
+    if (mapsColours && !mapColours(palette, perColour))
+        return QImage();
+    const LumivexVignette vignette(w, h, c.amount, c.size, c.roundness, c.feather, c.vigExposure, c.vigHighlight);
+    Balance balance;
+    balance.active = Lumivex::whiteBalanceTables(c.temprature, c.tint, balance.table);
+    // The chain hands back 24-bit pixels; the colour maps alone, 32-bit ones.
+    const bool wide = vignette.isIdentity() && !balance.active;
+    std::vector<Mapped> mapped(palette.size());
+    for (size_t k = 0; k < palette.size(); ++k) {
+        Mapped& m = mapped[k];
+        m.bgr[0] = uchar(qBlue(palette[k]));
+        m.bgr[1] = uchar(qGreen(palette[k]));
+        m.bgr[2] = uchar(qRed(palette[k]));
+        m.bgr[3] = 0;
+        m.factor = vignette.isIdentity() ? 0.0f : vignette.highlightFactor(m.bgr[0], m.bgr[1], m.bgr[2]);
+        m.untouched = wide ? pixel<4>(m.bgr, balance) : pixel<3>(m.bgr, balance);
     }
-    // The palette as a picture of its own, through the same chain.
+
+    const Placement at(w, h, rotate, flipState);
+    QImage out(at.width, at.height, wide ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    if (out.isNull())
+        return QImage();
+    if (wide)
+        renderRows<4>(rgb, colourSlots, mapped, vignette, balance, at, out);
+    else
+        renderRows<3>(rgb, colourSlots, mapped, vignette, balance, at, out);
+    return out;
+}
+
+bool CExportRender::mapColours(std::vector<QRgb>& palette, const SColorSetting& setting)
+{
+    // The palette as a picture of its own, through the editor's chain.
+    if (palette.empty())
+        return true;
     const int width = int(std::min<size_t>(palette.size(), 4096));
     const int height = int((palette.size() + size_t(width) - 1) / size_t(width));
     QImage colours(width, height, QImage::Format_RGB32);
     colours.fill(Qt::black);
     for (size_t k = 0; k < palette.size(); ++k)
-        colours.setPixel(int(k % size_t(width)), int(k / size_t(width)), palette[k] | 0xFF000000u);
-    if (!runChain(colours, setting))
+        reinterpret_cast<QRgb*>(colours.scanLine(int(k / size_t(width))))[k % size_t(width)] = palette[k] | 0xFF000000u;
+    CImgColorEdit chain;
+    chain.setSource(colours);
+    chain.fromSetting(&setting);
+    if (!chain.applyWhiteBalance(setting.temprature, setting.tint) || !chain.result(colours))
         return false;
-    colours = colours.convertToFormat(QImage::Format_RGB32);
-    for (size_t k = 0; k < palette.size(); ++k)
-        palette[k] = colours.pixel(int(k % size_t(width)), int(k / size_t(width)));
-    for (int y = 0; y < rgb.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(rgb.scanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            line[x] = palette[size_t(slot[line[x] & 0xFFFFFFu])];
+    if (colours.format() != QImage::Format_RGB888)
+        colours = colours.convertToFormat(QImage::Format_RGB888);
+    for (size_t k = 0; k < palette.size(); ++k) {
+        const uchar* rgb = colours.constScanLine(int(k / size_t(width))) + 3 * (k % size_t(width));
+        palette[k] = qRgb(rgb[0], rgb[1], rgb[2]);
     }
-    picture = rgb;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 struct SImageModelData;
 
@@ -31,11 +32,11 @@ public:
     QImage apply(const QImage& original, QString* error = nullptr) const;
 
 private:
-    bool applyColours(QImage& picture) const;
-    // Runs the editor's colour chain with setting over picture.
-    static bool runChain(QImage& picture, const SColorSetting& setting);
-    // Runs the chain (per-pixel colour maps only) once per distinct colour.
-    static bool mapColours(QImage& picture, const SColorSetting& setting);
+    // The colours over picture, each pixel placed where the quarter turn
+    // (0, 90, 180 or 270) and the flip take it.
+    QImage renderColours(const QImage& picture, int rotate, int flipState) const;
+    // Runs the editor's chain (per-pixel colour maps only) over each colour.
+    static bool mapColours(std::vector<QRgb>& palette, const SColorSetting& setting);
 
     QString m_original;
     SClipRect m_clip;

@@ -9,6 +9,7 @@
 #include "base/Utilities.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProvider.h"
+#include "editor/CSaveImgTasker.h"
 #include "export/CExportPro.h"
 #include "export/CExportRender.h"
 #include "export/ExportNames.h"
@@ -76,6 +77,34 @@ QImage photoLike(int width, int height)
         }
     }
     return picture;
+}
+
+// Every colour value and every band set.
+SColorSetting everyColour()
+{
+    SColorSetting c;
+    c.temprature = 35, c.tint = -20, c.amount = -50, c.size = 40, c.roundness = 60, c.feather = 50;
+    c.vigExposure = 10, c.vigHighlight = 20, c.colorExposure = 20, c.brightness = 10, c.contrast = 25;
+    c.vibrance = 30, c.colorSaturation = 15, c.highlight = -30, c.shadows = 40, c.whites = 10, c.blacks = -10;
+    for (int band = 0; band < SColorSetting::kBands; ++band) {
+        c.hue[size_t(band)] = 20 - 5 * band;
+        c.hslSaturation[size_t(band)] = 30 - 4 * band;
+        c.luminance[size_t(band)] = -15 + 3 * band;
+    }
+    return c;
+}
+
+// The colour editor's full re-render of a picture, white balance last as a
+// reopened photo shows it; null when it fails.
+QImage editorPixels(const QImage& original, const SColorSetting& c)
+{
+    CImgColorEdit editor;
+    editor.setSource(original);
+    editor.fromSetting(&c);
+    QImage result;
+    if (!editor.applyWhiteBalance(c.temprature, c.tint) || !editor.result(result))
+        return QImage();
+    return result;
 }
 
 QString pdfInfo(const QString& pdf)
@@ -305,23 +334,72 @@ private slots:
         // colour once, gives the editor's full re-render pixel for pixel.
         const QImage original = photoLike(300, 200);
         SImageModelData item;
-        item.color = std::make_unique<SColorSetting>();
-        SColorSetting& c = *item.color;
-        c.temprature = 35, c.tint = -20, c.amount = -50, c.size = 40, c.roundness = 60, c.feather = 50;
-        c.vigExposure = 10, c.vigHighlight = 20, c.colorExposure = 20, c.brightness = 10, c.contrast = 25;
-        c.vibrance = 30, c.colorSaturation = 15, c.highlight = -30, c.shadows = 40, c.whites = 10, c.blacks = -10;
-        for (int band = 0; band < SColorSetting::kBands; ++band) {
-            c.hue[size_t(band)] = 20 - 5 * band;
-            c.hslSaturation[size_t(band)] = 30 - 4 * band;
-            c.luminance[size_t(band)] = -15 + 3 * band;
-        }
-        CImgColorEdit editor;
-        editor.setSource(original);
-        editor.fromSetting(&c);
-        QVERIFY(editor.applyWhiteBalance(c.temprature, c.tint));
-        QImage expected;
-        QVERIFY(editor.result(expected));
+        item.color = std::make_unique<SColorSetting>(everyColour());
+        const QImage expected = editorPixels(original, *item.color);
+        QVERIFY(!expected.isNull());
         const QImage rendered = CExportRender(item).apply(original);
+        QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void renderedTurnsAreTheEditorsPixels_data()
+    {
+        // The render places each pixel where the turn and flip take it in the
+        // same pass as its colours; the editor's chain and then its saved
+        // picture's turn and flip are the reference.
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<int>("flipState");
+        const int rgb32 = QImage::Format_RGB32;
+        QTest::newRow("every value") << "every" << rgb32 << 0 << 0;
+        QTest::newRow("every value, mirror") << "every" << rgb32 << 0 << 1;
+        QTest::newRow("every value, 90, mirror") << "every" << rgb32 << 90 << 1;
+        QTest::newRow("every value, 180") << "every" << rgb32 << 180 << 0;
+        QTest::newRow("every value, 270, upside down") << "every" << rgb32 << 270 << 2;
+        QTest::newRow("every value, 45") << "every" << rgb32 << 45 << 1;
+        QTest::newRow("vignette and balance, 90, upside down") << "placed" << rgb32 << 90 << 2;
+        QTest::newRow("colour maps only, 270, mirror") << "maps" << rgb32 << 270 << 1;
+        QTest::newRow("balance only, 90") << "balance" << rgb32 << 90 << 0;
+        QTest::newRow("every value, alpha, 90") << "every" << int(QImage::Format_ARGB32) << 90 << 0;
+        QTest::newRow("vignette and balance, alpha") << "placed" << int(QImage::Format_ARGB32_Premultiplied) << 0 << 0;
+        QTest::newRow("every value, grey, 180, mirror") << "every" << int(QImage::Format_Grayscale8) << 180 << 1;
+        QTest::newRow("vignette and balance, 24-bit, 270") << "placed" << int(QImage::Format_RGB888) << 270 << 0;
+    }
+    void renderedTurnsAreTheEditorsPixels()
+    {
+        QFETCH(QString, values);
+        QFETCH(int, format);
+        QFETCH(int, rotate);
+        QFETCH(int, flipState);
+        QImage original = photoLike(301, 203).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < original.height(); ++y)
+            for (int x = 0; x < original.width(); ++x)
+                if ((x + y) % 7 == 0)
+                    original.setPixel(x, y, original.pixel(x, y) & 0x80FFFFFFu);
+        original = original.convertToFormat(QImage::Format(format));
+        SColorSetting c = everyColour();
+        if (values == "placed") {
+            SColorSetting placed;
+            placed.temprature = c.temprature, placed.tint = c.tint, placed.amount = c.amount, placed.size = c.size;
+            placed.roundness = c.roundness, placed.feather = c.feather, placed.vigExposure = c.vigExposure;
+            placed.vigHighlight = c.vigHighlight;
+            c = placed;
+        } else if (values == "maps") {
+            c.temprature = c.tint = c.amount = c.vigExposure = 0;
+        } else if (values == "balance") {
+            SColorSetting balance;
+            balance.temprature = c.temprature, balance.tint = c.tint;
+            c = balance;
+        }
+        SImageModelData item;
+        item.color = std::make_unique<SColorSetting>(c);
+        item.rotate = rotate;
+        item.flipState = flipState;
+        const QImage coloured = editorPixels(original, c);
+        QVERIFY(!coloured.isNull());
+        const QImage expected = CSaveImgTasker::transformed(coloured, 1.0f, rotate, flipState);
+        const QImage rendered = CExportRender(item).apply(original);
+        QCOMPARE(rendered.size(), expected.size());
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 
