@@ -528,8 +528,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 10, 20000);
         QVERIFY(renderer.startVideo(nullptr, nullptr, two.list(), false));
         // The frame clock ticks on this thread: wait with its events running.
-        QTRY_VERIFY_WITH_TIMEOUT(renderer.isFinished(), 30000);
-        QCOMPARE(renderer.framesRendered(), 62);
+        // The stopped run is finished a moment before the one that follows it
+        // starts, so finished alone is not the end of the second run.
+        QTRY_VERIFY_WITH_TIMEOUT(renderer.isFinished() && renderer.framesRendered() == 62, 30000);
         QTest::qWait(50);
         QVERIFY(ended.isEmpty());
     }
