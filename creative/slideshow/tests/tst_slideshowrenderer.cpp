@@ -2,10 +2,8 @@
 
 #include "FixtureTools.h"
 #include "base/CGlobalValue.h"
-#include "records/SBasicInfo.h"
-#include "records/SExifInfo.h"
-#include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
+#include "slideshow/tests/SSlidePhotos.h"
 #include "slideshow/CMusic.h"
 #include "slideshow/LTPreViewVideo.h"
 #include "records/SPageStyle.h"
@@ -138,38 +136,19 @@ std::unique_ptr<SPageStyle> page(const QString& dir, const QString& name, int fr
     return style;
 }
 
-struct SPhotos
-{
-    std::vector<std::unique_ptr<SImageInfo>> infos;
-    std::vector<std::unique_ptr<SImageModelData>> items;
-
-    QList<SImageModelData*> list() const
-    {
-        QList<SImageModelData*> out;
-        for (const auto& item : items)
-            out.append(item.get());
-        return out;
-    }
-};
-
 // count photos of different sizes and colours, the first one by its import
 // path, the others by their colour-edited file.
-SPhotos photos(const QString& dir, int count)
+SSlidePhotos photos(const QString& dir, int count)
 {
-    SPhotos p;
+    SSlidePhotos p;
     for (int i = 0; i < count; ++i) {
         const QString file = dir + QString("/photo %1.jpg").arg(i);
         cv::Mat m(300 + 40 * i, 500 - 30 * i, CV_8UC3, cv::Scalar(40 * i, 200 - 50 * i, 100));
         cv::imwrite(QFile::encodeName(file).toStdString(), m);
-        auto basic = std::make_unique<SBasicInfo>();
-        basic->path = file;
-        p.infos.push_back(std::make_unique<SImageInfo>(std::move(basic), std::make_unique<SExifInfo>()));
-        auto item = std::make_unique<SImageModelData>();
-        item->info = p.infos.back().get();
+        SImageModelData* item = p.add(file);
         if (i > 0)
             item->colorFile = file;
         item->animalIndex = i == 0 ? -1 : i * 7;
-        p.items.push_back(std::move(item));
     }
     return p;
 }
@@ -205,7 +184,7 @@ private slots:
 
     void exportWritesTheShowWithItsMusic()
     {
-        SPhotos show = photos(m_dir.path(), 3);
+        SSlidePhotos show = photos(m_dir.path(), 3);
         show.items[1]->title = page(m_dir.path(), "title", 40, QRect(480, 270, 960, 540));
         // A box past the right edge: clipped to the frame, never dropped.
         show.items[2]->title = page(m_dir.path(), "wide", 40, QRect(1000, 100, 1000, 400));
@@ -273,7 +252,7 @@ private slots:
     void everyRateLastsAsLong()
     {
         QFETCH(double, fps);
-        SPhotos show = photos(m_dir.path(), 2);
+        SSlidePhotos show = photos(m_dir.path(), 2);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         renderer.setOutput(m_dir.filePath("rates"), QString("at %1").arg(fps), "XVID", ".mp4", fps, QSize(320, 180));
@@ -320,7 +299,7 @@ private slots:
         // of the 1080 rows, and whose text lies beside the box, on the photo.
         const QString file = m_dir.filePath("flat.png");
         cv::imwrite(QFile::encodeName(file).toStdString(), cv::Mat(900, 1600, CV_8UC3, cv::Scalar(200, 60, 20)));
-        SPhotos show = photos(m_dir.path(), 1);
+        SSlidePhotos show = photos(m_dir.path(), 1);
         show.items[0]->colorFile = file;
         show.items[0]->title = page(m_dir.path(), "tall", 40, QRect(400, 60, 1120, 960));
         QVERIFY(show.items[0]->title);
@@ -351,7 +330,7 @@ private slots:
 
     void aWriterThatCannotOpenStopsAndSaysSo()
     {
-        SPhotos show = photos(m_dir.path(), 2);
+        SSlidePhotos show = photos(m_dir.path(), 2);
         // A video of the user's under the same name: it stays as it was.
         const QString folder = m_dir.filePath("bad");
         QVERIFY(QDir().mkpath(folder));
@@ -389,7 +368,7 @@ private slots:
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.write("the user's own video");
         own.close();
-        SPhotos show = photos(m_dir.path(), 2);
+        SSlidePhotos show = photos(m_dir.path(), 2);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         QSignalSpy saved(&renderer, &LTPreViewVideo::exportSaved);
@@ -428,7 +407,7 @@ private slots:
         QVERIFY(runTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=440:d=5", tone}));
         CMusic music;
         QVERIFY(music.tailoringaudio("00:00:00", "00:00:04", "1", "1", tone));
-        SPhotos show = photos(m_dir.path(), 6);
+        SSlidePhotos show = photos(m_dir.path(), 6);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         QSignalSpy refused(&renderer, &LTPreViewVideo::refused);
@@ -493,7 +472,7 @@ private slots:
         } else {
             QVERIFY(runTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", source, music}));
         }
-        SPhotos show = photos(m_dir.path(), 2);
+        SSlidePhotos show = photos(m_dir.path(), 2);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         QSignalSpy skipped(&renderer, &LTPreViewVideo::musicSkipped);
@@ -510,7 +489,7 @@ private slots:
     void previewIsPacedAndStopsWhenClosed()
     {
         // Six photos: 186 frames, nearly four seconds at the preview's pace.
-        SPhotos show = photos(m_dir.path(), 6);
+        SSlidePhotos show = photos(m_dir.path(), 6);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         SFrameCounter frames(&renderer);
@@ -523,7 +502,7 @@ private slots:
 
         // A new preview while one plays follows it without waiting for it;
         // played to its end: no opener, no ending, two photos without titles.
-        SPhotos two = photos(m_dir.path(), 2);
+        SSlidePhotos two = photos(m_dir.path(), 2);
         QVERIFY(renderer.startVideo(nullptr, nullptr, show.list(), false));
         QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 10, 20000);
         QVERIFY(renderer.startVideo(nullptr, nullptr, two.list(), false));
@@ -537,7 +516,7 @@ private slots:
 
     void closingTheProgramDuringAnExportStopsAndWaits()
     {
-        SPhotos show = photos(m_dir.path(), 6);
+        SSlidePhotos show = photos(m_dir.path(), 6);
         const QString folder = m_dir.filePath("stopped");
         QStringList messages;
         {

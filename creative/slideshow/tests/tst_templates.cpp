@@ -4,10 +4,8 @@
 #include "base/CAppSettings.h"
 #include "slideshow/CMouldStyleInfo.h"
 #include "slideshow/CTemplateInstaller.h"
-#include "records/SBasicInfo.h"
-#include "records/SExifInfo.h"
-#include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
+#include "slideshow/tests/SSlidePhotos.h"
 #include "records/SPageStyle.h"
 #include "slideshow/LTPreViewVideo.h"
 #include "QmlTestLoader.h"
@@ -115,20 +113,6 @@ QString checkText(const cv::Mat& mask, const cv::Rect& box)
     return QString();
 }
 
-struct SShow
-{
-    std::vector<std::unique_ptr<SImageInfo>> infos;
-    std::vector<std::unique_ptr<SImageModelData>> items;
-
-    QList<SImageModelData*> list() const
-    {
-        QList<SImageModelData*> out;
-        for (const auto& item : items)
-            out.append(item.get());
-        return out;
-    }
-};
-
 // A copy of a page whose lines other than `keep` have no text (-1: none kept).
 std::unique_ptr<SPageStyle> withTextOf(const SPageStyle& page, int keep)
 {
@@ -214,16 +198,11 @@ private slots:
         QString files[2];
         WarningCollector warnings;
         for (int withText = 0; withText < 2; ++withText) {
-            SShow show;
+            SSlidePhotos show;
             for (const auto& page : pages) {
-                auto basic = std::make_unique<SBasicInfo>();
-                basic->path = photo;
-                show.infos.push_back(std::make_unique<SImageInfo>(std::move(basic), std::make_unique<SExifInfo>()));
-                auto item = std::make_unique<SImageModelData>();
-                item->info = show.infos.back().get();
+                SImageModelData* item = show.add(photo);
                 item->animalIndex = 1;
                 item->title = withTextOf(*page, withText ? 0 : -1);
-                show.items.push_back(std::move(item));
             }
             LTPreViewVideo renderer;
             QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
