@@ -66,6 +66,19 @@ QQuickItem* named(QObject* root, const QString& name)
     return found.value(0);
 }
 
+// Where the crop dialog shows the picture, and its crop rectangle, in the
+// clip area's own coordinates.
+QRectF shownPicture(const QObject* clip)
+{
+    return QRectF(clip->property("img_x").toDouble(), clip->property("img_y").toDouble(),
+                  clip->property("img_width").toDouble(), clip->property("img_height").toDouble());
+}
+QRectF clipRect(const QObject* clip)
+{
+    return QRectF(clip->property("clip_x").toDouble(), clip->property("clip_y").toDouble(),
+                  clip->property("clip_w").toDouble(), clip->property("clip_h").toDouble());
+}
+
 void click(QQuickWindow* window, QQuickItem* item, QPointF at = QPointF(-1, -1))
 {
     if (at.x() < 0)
@@ -339,8 +352,7 @@ private slots:
         QVERIFY(dialog);
         auto* clip = dialog->property("clipArea").value<QQuickItem*>();
         QTRY_VERIFY(clip->property("img_width").toInt() > 0);
-        const QRectF picture(clip->property("img_x").toDouble(), clip->property("img_y").toDouble(),
-                             clip->property("img_width").toDouble(), clip->property("img_height").toDouble());
+        const QRectF picture = shownPicture(clip);
         QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, choice)));
 
         // Typed into the field as a user does, then Enter.
@@ -352,8 +364,7 @@ private slots:
         for (int k = 0; k < 5; ++k)
             QTest::keyClick(m_frame->window(), Qt::Key_9);
         QTest::keyClick(m_frame->window(), Qt::Key_Return);
-        const QRectF rect(clip->property("clip_x").toDouble(), clip->property("clip_y").toDouble(),
-                          clip->property("clip_w").toDouble(), clip->property("clip_h").toDouble());
+        const QRectF rect = clipRect(clip);
         QVERIFY2(picture.adjusted(-0.01, -0.01, 0.01, 0.01).contains(rect),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
         QVERIFY(qAbs(rect.width() / rect.height() - ratio) < 0.01);
@@ -493,13 +504,8 @@ private slots:
         QVERIFY(dialog);
         auto* clip = dialog->property("clipArea").value<QQuickItem*>();
         QTRY_VERIFY(clip->property("img_width").toInt() > 0);
-        const double imgX = clip->property("img_x").toDouble(), imgY = clip->property("img_y").toDouble();
-        const double imgW = clip->property("img_width").toDouble(), imgH = clip->property("img_height").toDouble();
-        auto rect = [clip] {
-            return QRectF(clip->property("clip_x").toDouble(), clip->property("clip_y").toDouble(),
-                          clip->property("clip_w").toDouble(), clip->property("clip_h").toDouble());
-        };
-        const QRectF picture(imgX, imgY, imgW, imgH);
+        auto rect = [clip] { return clipRect(clip); };
+        const QRectF picture = shownPicture(clip);
         QCOMPARE(rect(), picture); // at first the whole picture
 
         QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, choice)));
@@ -535,7 +541,7 @@ private slots:
         QTRY_VERIFY(!dialog->property("visible").toBool());
         const SClipRect* saved = m_frame->hub()->currentClip();
         QVERIFY(saved->isValid());
-        QCOMPARE(saved->picW, int(imgW));
+        QCOMPARE(saved->picW, int(picture.width()));
         QCOMPARE(saved->clipW, int(dragged.width()));
         const QSize working = CImgEditProvider::workingSize(QImage(photo, QImage::Format_RGB32)).size();
         QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));

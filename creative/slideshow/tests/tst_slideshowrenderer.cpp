@@ -89,6 +89,8 @@ double rateOf(const QJsonObject& stream)
     return parts.size() == 2 && parts[1].toDouble() > 0 ? parts[0].toDouble() / parts[1].toDouble() : 0.0;
 }
 
+const QByteArray kUsersVideo("the user's own video");
+
 QByteArray bytesOf(const QString& file)
 {
     QFile f(file);
@@ -99,6 +101,13 @@ QByteArray bytesOf(const QString& file)
 QStringList namesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file of the user's that an export must leave as it is.
+bool writeUsersVideo(const QString& file)
+{
+    QFile own(file);
+    return own.open(QIODevice::WriteOnly) && own.write(kUsersVideo) == kUsersVideo.size();
 }
 
 bool makeClip(const QString& file, int frames)
@@ -334,10 +343,7 @@ private slots:
         // A video of the user's under the same name: it stays as it was.
         const QString folder = m_dir.filePath("bad");
         QVERIFY(QDir().mkpath(folder));
-        QFile own(folder + "/x.mp4");
-        QVERIFY(own.open(QIODevice::WriteOnly));
-        own.write("the user's own video");
-        own.close();
+        QVERIFY(writeUsersVideo(folder + "/x.mp4"));
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         QSignalSpy failed(&renderer, &LTPreViewVideo::exportFailed);
@@ -350,7 +356,7 @@ private slots:
         QVERIFY(!failed.first().first().toString().contains("/."));
         QVERIFY(frames.isEmpty());
         QCOMPARE(namesIn(folder), QStringList{"x.mp4"});
-        QCOMPARE(bytesOf(folder + "/x.mp4"), QByteArray("the user's own video"));
+        QCOMPARE(bytesOf(folder + "/x.mp4"), kUsersVideo);
         QVERIFY(renderer.savedPath().isEmpty());
     }
 
@@ -364,10 +370,7 @@ private slots:
         QVERIFY(music.tailoringaudio("00:00:00", "00:00:03", "1", "1", tone));
         const QString folder = m_dir.filePath("numbered");
         QVERIFY(QDir().mkpath(folder));
-        QFile own(folder + "/My Brevanta video.mp4");
-        QVERIFY(own.open(QIODevice::WriteOnly));
-        own.write("the user's own video");
-        own.close();
+        QVERIFY(writeUsersVideo(folder + "/My Brevanta video.mp4"));
         SSlidePhotos show = photos(m_dir.path(), 2);
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
@@ -387,7 +390,7 @@ private slots:
         QCOMPARE(saved.at(1).at(0).toString(), folder + "/My Brevanta video (2).mp4");
         QCOMPARE(namesIn(folder), QStringList({"My Brevanta video (1).mp4", "My Brevanta video (2).mp4",
                                                "My Brevanta video.mp4"}));
-        QCOMPARE(bytesOf(folder + "/My Brevanta video.mp4"), QByteArray("the user's own video"));
+        QCOMPARE(bytesOf(folder + "/My Brevanta video.mp4"), kUsersVideo);
         for (const char* name : {"My Brevanta video (1).mp4", "My Brevanta video (2).mp4"}) {
             const QString file = folder + "/" + name;
             QCOMPARE(frameCountOf(probeStream(file, "v:0")), 62);
