@@ -3,7 +3,9 @@
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
+#include "export/CExportExif.h"
 #include "export/CExportRender.h"
+#include "export/CMemoryBudget.h"
 #include "export/CPngEncoder.h"
 #include "export/ExportLog.h"
 #include "export/ExportNames.h"
@@ -43,6 +45,29 @@ QString suffixOf(const QString& source)
 {
     const int dot = source.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? source : source.mid(dot + 1);
+}
+
+// What a photo's pictures hold at most while it is exported, in bytes per
+// pixel of its original: the decoded picture (4) and the encoder's rows
+// beside it (3 for PNG, a few for JPG and its EXIF); a render of an edit
+// also holds its cut and its coloured copy.
+constexpr qint64 kReencodeBytes = 5;
+constexpr qint64 kPngBytes = 7;
+constexpr qint64 kRenderBytes = 12;
+
+qint64 pictureBytes(const QString& file, qint64 bytesPerPixel)
+{
+    const QSize size = QImageReader(file).size();
+    return size.isValid() ? qint64(size.width()) * size.height() * bytesPerPixel : 0;
+}
+
+// The format an edit is written in for "Original": the original's own,
+// read from its content, when Qt can write it; else PNG, which loses none
+// of the edit.
+QByteArray originalFormat(const QString& original)
+{
+    const QByteArray format = QImageReader::imageFormat(original).toLower();
+    return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArrayLiteral("png");
 }
 
 bool askPrintDialog(QPrinter& printer)
@@ -167,21 +192,32 @@ void CExportPro::planTargets()
     // photos of one name get two names however the pool orders the writes.
     QSet<QString> taken;
     for (int k = 0; k < m_sources.size(); ++k) {
-        const QString& source = m_sources[k];
         Job job;
-        job.source = source;
+        job.source = m_sources[k];
         job.edit = m_edits[size_t(k)].get();
+        // A rendered edit is the photo itself: it keeps the original's name and EXIF.
+        job.original = job.edit ? job.edit->original() : job.source;
         job.copy = !job.edit
-            && (m_exportFormat == kOriginal || m_exportFormat.compare(suffixOf(source), Qt::CaseInsensitive) == 0);
-        // A rendered edit keeps its edited picture's name and, for "Original", its format.
-        const QString format = job.edit && m_exportFormat == kOriginal ? suffixOf(source) : m_exportFormat;
-        const QString name = exportFileName(QFileInfo(source).fileName(), format, job.copy);
+            && (m_exportFormat == kOriginal
+                || m_exportFormat.compare(suffixOf(job.source), Qt::CaseInsensitive) == 0);
+        const QString originalName = QFileInfo(job.original).fileName();
+        QString name;
+        if (job.edit && m_exportFormat == kOriginal) {
+            job.format = originalFormat(job.original);
+            const bool ownFormat = QImageReader::imageFormat(job.original).toLower() == job.format;
+            name = exportFileName(originalName, QString::fromLatin1(job.format), ownFormat);
+        } else {
+            job.format = m_exportFormat.toLower().toLatin1();
+            name = exportFileName(originalName, m_exportFormat, job.copy);
+        }
         job.target = m_folder + uniqueFileName(m_folder, name, taken);
+        if (!job.copy)
+            job.bytes = pictureBytes(job.original, job.edit ? kRenderBytes : job.format == "png" ? kPngBytes : kReencodeBytes);
         m_jobs.push_back(job);
     }
 }
 
-void CExportPro::runJob(Job& job)
+void CExportPro::runJob(Job& job, CMemoryBudget& budget)
 {
     if (job.copy) {
         QFile file(job.source);
@@ -189,6 +225,7 @@ void CExportPro::runJob(Job& job)
             job.error = file.errorString();
         return;
     }
+    const CMemoryBudget::Share share(&budget, job.bytes);
     QImage picture;
     if (job.edit) {
         picture = job.edit->render(&job.error);
@@ -204,20 +241,32 @@ void CExportPro::runJob(Job& job)
             return;
         }
     }
-    const QByteArray format = QFileInfo(job.target).suffix().toLower().toLatin1();
+    const QSize size = picture.size();
+    if (!writePicture(std::move(picture), job.target, job.format, &job.error)) {
+        // The name was free before this run: whatever is there is our own part.
+        QFile::remove(job.target);
+        return;
+    }
+    QString reason;
+    if (!CExportExif::carry(job.original, job.target, size, &reason))
+        job.error = QObject::tr("The photo was exported without its EXIF (date, camera, place). %1").arg(reason);
+}
+
+bool CExportPro::writePicture(QImage picture, const QString& target, const QByteArray& format, QString* error)
+{
     QString reason;
     if (format == "png") {
-        if (CPngEncoder::write(picture, job.target, &reason))
-            return;
+        // Handed over whole, so the encoder can let the decoded picture go early.
+        if (CPngEncoder::write(std::move(picture), target, &reason))
+            return true;
     } else {
-        QImageWriter writer(job.target, format);
+        QImageWriter writer(target, format);
         if (writer.write(picture))
-            return;
+            return true;
         reason = writer.errorString();
     }
-    job.error = QObject::tr("The photo cannot be written: %1").arg(reason);
-    // The name was free before this run: whatever is there is our own part.
-    QFile::remove(job.target);
+    *error = QObject::tr("The photo cannot be written: %1").arg(reason);
+    return false;
 }
 
 void CExportPro::runJobs()
@@ -227,6 +276,7 @@ void CExportPro::runJobs()
         return;
     const int cores = std::max(1, QThread::idealThreadCount());
     const int workers = std::min(n, m_workerCount > 0 ? m_workerCount : cores);
+    CMemoryBudget budget(m_memoryBudget > 0 ? m_memoryBudget : CMemoryBudget::defaultLimit());
     std::mutex mutex;
     std::condition_variable doneChanged;
     std::vector<char> done(static_cast<size_t>(n), 0);
@@ -240,7 +290,7 @@ void CExportPro::runJobs()
                     return;
                 k = next++;
             }
-            runJob(m_jobs[static_cast<size_t>(k)]);
+            runJob(m_jobs[static_cast<size_t>(k)], budget);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 done[static_cast<size_t>(k)] = 1;
