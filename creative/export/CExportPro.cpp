@@ -48,11 +48,10 @@ QString suffixOf(const QString& source)
 }
 
 // What a photo's pictures hold at most while it is exported, in bytes per
-// pixel of its original: the decoded picture (4) and the encoder's rows
-// beside it (3 for PNG, a few for JPG and its EXIF); a render of an edit
-// also holds its cut and its coloured copy.
+// pixel of its original: the decoded picture (4) and what the encoder writes
+// beside it (JPG's rows, PNG's compressed rows, the EXIF's copy of the file);
+// a render of an edit also holds its cut and its coloured copy.
 constexpr qint64 kReencodeBytes = 5;
-constexpr qint64 kPngBytes = 7;
 constexpr qint64 kRenderBytes = 12;
 
 qint64 pictureBytes(const QString& file, qint64 bytesPerPixel)
@@ -212,7 +211,7 @@ void CExportPro::planTargets()
         }
         job.target = m_folder + uniqueFileName(m_folder, name, taken);
         if (!job.copy)
-            job.bytes = pictureBytes(job.original, job.edit ? kRenderBytes : job.format == "png" ? kPngBytes : kReencodeBytes);
+            job.bytes = pictureBytes(job.original, job.edit ? kRenderBytes : kReencodeBytes);
         m_jobs.push_back(job);
     }
 }

@@ -11,12 +11,15 @@ CMemoryBudget::CMemoryBudget(qint64 limit)
 
 qint64 CMemoryBudget::defaultLimit()
 {
+    // Past a gigabyte the cores, not the memory, set an export's pace (six
+    // camera photos of 24 megapixels are encoded at once), and the rest of
+    // the desktop keeps its memory.
+    constexpr qint64 kMost = qint64(1) << 30;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
-    // Unknown memory: 1 GB, enough for a few camera photos at once.
     if (pages <= 0 || pageSize <= 0)
-        return qint64(1) << 30;
-    return qint64(pages) * qint64(pageSize) / 4;
+        return kMost;
+    return std::min(kMost, qint64(pages) * qint64(pageSize) / 4);
 }
 
 void CMemoryBudget::acquire(qint64 bytes)

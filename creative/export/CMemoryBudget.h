@@ -14,7 +14,8 @@ class CMemoryBudget
 public:
     explicit CMemoryBudget(qint64 limit);
 
-    // A quarter of the machine's physical memory, the default of an export.
+    // The default of an export: a quarter of the machine's physical memory,
+    // at most 1 GB.
     static qint64 defaultLimit();
 
     // Blocks until bytes fit (or nothing else is in flight), then takes them.

@@ -70,6 +70,12 @@ public:
     std::size_t rowBytes() const { return std::size_t(m_width) * std::size_t(m_channels); }
     void release() { m_picture = QImage(); }
 
+    // The picture's own memory, to hold the filtered rows in its place, or
+    // null. Only unpacked rows qualify: each is read whole before its
+    // filtered row (3 bytes a pixel and one more) overwrites it, and a
+    // filtered row never reaches the 4-byte rows below it.
+    unsigned char* spareMemory() { return m_unpack ? m_picture.bits() : nullptr; }
+
     // Row y in the PNG layout, valid until the call after the next, so that
     // a row and the one above it can be read together.
     const unsigned char* row(int y)
@@ -100,17 +106,22 @@ private:
 
 // The rows as PNG stores them: each one its filter byte (2, "Up") and its
 // samples minus those of the row above; the first row's "above" is zeros.
-// Null when there is no memory for them.
-Bytes filteredRows(PngRows& rows, std::size_t& size)
+// They are written over the picture's own rows where those are wider, else
+// into own. Null when there is no memory for them.
+const unsigned char* filterRows(PngRows& rows, Bytes& own, std::size_t& size)
 {
     const std::size_t rowBytes = rows.rowBytes();
     size = (rowBytes + 1) * std::size_t(rows.height());
-    Bytes filtered = uninitialised(size);
+    unsigned char* filtered = rows.spareMemory();
+    if (!filtered) {
+        own = uninitialised(size);
+        filtered = own.get();
+    }
     if (!filtered)
-        return filtered;
+        return nullptr;
     const std::vector<unsigned char> zeros(rowBytes, 0);
     const unsigned char* above = zeros.data();
-    unsigned char* out = filtered.get();
+    unsigned char* out = filtered;
     for (int y = 0; y < rows.height(); ++y) {
         const unsigned char* line = rows.row(y);
         *out++ = 2;
@@ -226,13 +237,15 @@ bool CPngEncoder::write(QImage image, const QString& path, QString* error)
     }
     const Header header(image);
     PngRows rows(std::move(image));
+    Bytes own;
     std::size_t rowsSize = 0;
-    Bytes filtered = filteredRows(rows, rowsSize);
-    // The decoded picture goes (when it was handed over) before the
-    // compressed copy is made, so two copies at most live at once.
-    rows.release();
+    const unsigned char* filtered = filterRows(rows, own, rowsSize);
     if (!filtered)
         return fail(error, QObject::tr("Out of memory."));
+    // Filtered beside the picture, the picture goes (when it was handed over)
+    // before the compressed copy is made.
+    if (own)
+        rows.release();
 
     const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(kLevel));
     if (!compressor)
@@ -242,9 +255,9 @@ bool CPngEncoder::write(QImage image, const QString& path, QString* error)
     const Bytes packed = uninitialised(bound);
     if (!packed)
         return fail(error, QObject::tr("Out of memory."));
-    const std::size_t packedSize
-        = libdeflate_zlib_compress(compressor.get(), filtered.get(), rowsSize, packed.get(), bound);
-    filtered.reset();
+    const std::size_t packedSize = libdeflate_zlib_compress(compressor.get(), filtered, rowsSize, packed.get(), bound);
+    own.reset();
+    rows.release();
     if (packedSize == 0)
         return fail(error, QObject::tr("The picture cannot be compressed."));
 

@@ -64,6 +64,8 @@ private slots:
         const bool written = handOver ? CPngEncoder::write(std::move(given), path, &error)
                                       : CPngEncoder::write(given, path, &error);
         QVERIFY2(written, qPrintable(error));
+        if (!handOver) // the caller's picture is the caller's
+            QCOMPARE(given, original);
 
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("png"));
