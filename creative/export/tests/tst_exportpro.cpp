@@ -574,6 +574,39 @@ private slots:
         QCOMPARE(exif[5], QString::number(edited ? 320 : 640));
     }
 
+    void photoWithDamagedExifIsExportedAndTheLossReported()
+    {
+        // A camera photo whose first EXIF block is not TIFF data.
+        const QString source = folder("bad-exif-src") + "/IMG_0009.JPG";
+        QVERIFY(writeCameraPhoto(source));
+        QByteArray bytes = bytesOf(source);
+        const QByteArray payload = QByteArray("Exif\0\0II*\0\xff\xff\xff\x7f", 14) + QByteArray(40, '\1');
+        QByteArray segment("\xff\xe1");
+        segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
+        bytes.insert(2, segment);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        item->color = std::make_unique<SColorSetting>();
+        item->color->colorSaturation = -50;
+        const QList<Original> originals = snapshot({item});
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QString out = folder("bad-exif-out");
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
+
+        QCOMPARE(QImage(out + "/IMG_0009.png").size(), QSize(640, 480));
+        QCOMPARE(exporter.failureCount(), 1);
+        const QVariantMap failure = exporter.failures().first().toMap();
+        QCOMPARE(failure.value("file").toString(), source);
+        QVERIFY2(failure.value("reason").toString().contains("EXIF"), qPrintable(failure.value("reason").toString()));
+        verifyUnchanged(originals);
+    }
+
     void aBudgetSmallerThanAPhotoStillExportsEachPhoto()
     {
         // One byte of memory: each photo goes alone, none is left out.
