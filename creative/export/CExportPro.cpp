@@ -60,15 +60,6 @@ qint64 pictureBytes(const QString& file, qint64 bytesPerPixel)
     return size.isValid() ? qint64(size.width()) * size.height() * bytesPerPixel : 0;
 }
 
-// The format an edit is written in for "Original": the original's own,
-// read from its content, when Qt can write it; else PNG, which loses none
-// of the edit.
-QByteArray originalFormat(const QString& original)
-{
-    const QByteArray format = QImageReader::imageFormat(original).toLower();
-    return QImageWriter::supportedImageFormats().contains(format) ? format : QByteArrayLiteral("png");
-}
-
 bool askPrintDialog(QPrinter& printer)
 {
     QPrintDialog dialog(&printer);
@@ -199,21 +190,27 @@ void CExportPro::planTargets()
         job.copy = !job.edit
             && (m_exportFormat == kOriginal
                 || m_exportFormat.compare(suffixOf(job.source), Qt::CaseInsensitive) == 0);
-        const QString originalName = QFileInfo(job.original).fileName();
-        QString name;
-        if (job.edit && m_exportFormat == kOriginal) {
-            job.format = originalFormat(job.original);
-            const bool ownFormat = QImageReader::imageFormat(job.original).toLower() == job.format;
-            name = exportFileName(originalName, QString::fromLatin1(job.format), ownFormat);
-        } else {
-            job.format = m_exportFormat.toLower().toLatin1();
-            name = exportFileName(originalName, m_exportFormat, job.copy);
-        }
-        job.target = m_folder + uniqueFileName(m_folder, name, taken);
+        job.target = m_folder + uniqueFileName(m_folder, chooseFormat(job, m_exportFormat), taken);
         if (!job.copy)
             job.bytes = pictureBytes(job.original, job.edit ? kRenderBytes : kReencodeBytes);
         m_jobs.push_back(job);
     }
+}
+
+QString CExportPro::chooseFormat(Job& job, const QString& exportFormat)
+{
+    const QString originalName = QFileInfo(job.original).fileName();
+    if (!job.edit || exportFormat != kOriginal) {
+        job.format = exportFormat.toLower().toLatin1();
+        return exportFileName(originalName, exportFormat, job.copy);
+    }
+    // "Original" for an edit: the original's own format, read from its
+    // content, under its own name when Qt can write it; else PNG, which
+    // loses none of the edit.
+    const QByteArray own = QImageReader::imageFormat(job.original).toLower();
+    const bool writable = QImageWriter::supportedImageFormats().contains(own);
+    job.format = writable ? own : QByteArrayLiteral("png");
+    return exportFileName(originalName, QString::fromLatin1(job.format), writable);
 }
 
 void CExportPro::runJob(Job& job, CMemoryBudget& budget)

@@ -117,6 +117,8 @@ private:
     bool makeFolder();
     void planTargets();
     void runJobs();
+    // Sets job's writer format and answers the name it is written under.
+    static QString chooseFormat(Job& job, const QString& exportFormat);
     static void runJob(Job& job, CMemoryBudget& budget);
     static bool writePicture(QImage picture, const QString& target, const QByteArray& format, QString* error);
     void addFailure(const QString& file, const QString& reason);
