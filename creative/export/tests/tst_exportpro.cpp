@@ -107,16 +107,19 @@ QImage editorPixels(const QImage& original, const SColorSetting& c)
     return result;
 }
 
-// A camera's JPEG: a photo-like picture with the EXIF a camera writes, turned
-// upside down by its orientation tag.
+// A camera's JPEG: a photo-like picture with the EXIF a camera writes and a
+// thumbnail, turned upside down by its orientation tag.
 bool writeCameraPhoto(const QString& file)
 {
     QDir().mkpath(QFileInfo(file).path());
-    return photoLike(640, 480).save(file, "JPG", 92)
+    const QString thumbnail = file + ".thumb.jpg";
+    const bool made = photoLike(640, 480).save(file, "JPG", 92) && photoLike(160, 120).save(thumbnail, "JPG")
         && brevanta::test::exiftool({"-DateTimeOriginal=2026:07:14 09:30:15", "-Make=Testmaker", "-Model=Test Camera 8",
                                      "-GPSLatitude=48.8584", "-GPSLatitudeRef=N", "-GPSLongitude=2.2945",
                                      "-GPSLongitudeRef=E", "-Orientation#=3", "-ExifImageWidth=640",
-                                     "-ExifImageHeight=480", file});
+                                     "-ExifImageHeight=480", "-ThumbnailImage<=" + thumbnail, file});
+    QFile::remove(thumbnail);
+    return made;
 }
 
 // The EXIF values exiftool reads from a file, numbers as numbers, "-" for a
@@ -562,16 +565,19 @@ private slots:
         verifyUnchanged(originals);
         if (!camera)
             return;
-        // The camera's EXIF, upright, with the exported picture's size.
+        // The camera's EXIF, upright, with the exported picture's size and
+        // without the original's thumbnail.
+        QVERIFY(exifValues(source, {"ThumbnailLength"}) != QStringList{"-"});
         const QStringList exif = exifValues(target, {"DateTimeOriginal", "Model", "GPSLatitude", "GPSLongitude",
-                                                     "Orientation", "ExifImageWidth"});
-        QCOMPARE(exif.size(), 6);
+                                                     "Orientation", "ExifImageWidth", "ThumbnailLength"});
+        QCOMPARE(exif.size(), 7);
         QCOMPARE(exif[0], QString("2026:07:14 09:30:15"));
         QCOMPARE(exif[1], QString("Test Camera 8"));
         QVERIFY2(std::abs(exif[2].toDouble() - 48.8584) < 1e-4, qPrintable(exif[2]));
         QVERIFY2(std::abs(exif[3].toDouble() - 2.2945) < 1e-4, qPrintable(exif[3]));
         QCOMPARE(exif[4], QString("1"));
         QCOMPARE(exif[5], QString::number(edited ? 320 : 640));
+        QCOMPARE(exif[6], QString("-"));
     }
 
     void photoWithDamagedExifIsExportedAndTheLossReported()
