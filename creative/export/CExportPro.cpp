@@ -3,7 +3,9 @@
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/Utilities.h"
+#include "export/CExportExif.h"
 #include "export/CExportRender.h"
+#include "export/CMemoryBudget.h"
 #include "export/CPngEncoder.h"
 #include "export/ExportLog.h"
 #include "export/ExportNames.h"
@@ -43,6 +45,19 @@ QString suffixOf(const QString& source)
 {
     const int dot = source.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? source : source.mid(dot + 1);
+}
+
+// What a photo's pictures hold at most while it is exported, in bytes per
+// pixel of its original: the decoded picture (4) and what the encoder writes
+// beside it (JPG's rows, PNG's compressed rows, the EXIF's copy of the file);
+// a render of an edit also holds its cut and its coloured copy.
+constexpr qint64 kReencodeBytes = 5;
+constexpr qint64 kRenderBytes = 12;
+
+qint64 pictureBytes(const QString& file, qint64 bytesPerPixel)
+{
+    const QSize size = QImageReader(file).size();
+    return size.isValid() ? qint64(size.width()) * size.height() * bytesPerPixel : 0;
 }
 
 bool askPrintDialog(QPrinter& printer)
@@ -167,21 +182,38 @@ void CExportPro::planTargets()
     // photos of one name get two names however the pool orders the writes.
     QSet<QString> taken;
     for (int k = 0; k < m_sources.size(); ++k) {
-        const QString& source = m_sources[k];
         Job job;
-        job.source = source;
+        job.source = m_sources[k];
         job.edit = m_edits[size_t(k)].get();
+        // A rendered edit is the photo itself: it keeps the original's name and EXIF.
+        job.original = job.edit ? job.edit->original() : job.source;
         job.copy = !job.edit
-            && (m_exportFormat == kOriginal || m_exportFormat.compare(suffixOf(source), Qt::CaseInsensitive) == 0);
-        // A rendered edit keeps its edited picture's name and, for "Original", its format.
-        const QString format = job.edit && m_exportFormat == kOriginal ? suffixOf(source) : m_exportFormat;
-        const QString name = exportFileName(QFileInfo(source).fileName(), format, job.copy);
-        job.target = m_folder + uniqueFileName(m_folder, name, taken);
+            && (m_exportFormat == kOriginal
+                || m_exportFormat.compare(suffixOf(job.source), Qt::CaseInsensitive) == 0);
+        job.target = m_folder + uniqueFileName(m_folder, chooseFormat(job, m_exportFormat), taken);
+        if (!job.copy)
+            job.bytes = pictureBytes(job.original, job.edit ? kRenderBytes : kReencodeBytes);
         m_jobs.push_back(job);
     }
 }
 
-void CExportPro::runJob(Job& job)
+QString CExportPro::chooseFormat(Job& job, const QString& exportFormat)
+{
+    const QString originalName = QFileInfo(job.original).fileName();
+    if (!job.edit || exportFormat != kOriginal) {
+        job.format = exportFormat.toLower().toLatin1();
+        return exportFileName(originalName, exportFormat, job.copy);
+    }
+    // "Original" for an edit: the original's own format, read from its
+    // content, under its own name when Qt can write it; else PNG, which
+    // loses none of the edit.
+    const QByteArray own = QImageReader::imageFormat(job.original).toLower();
+    const bool writable = QImageWriter::supportedImageFormats().contains(own);
+    job.format = writable ? own : QByteArrayLiteral("png");
+    return exportFileName(originalName, QString::fromLatin1(job.format), writable);
+}
+
+void CExportPro::runJob(Job& job, CMemoryBudget& budget)
 {
     if (job.copy) {
         QFile file(job.source);
@@ -189,6 +221,7 @@ void CExportPro::runJob(Job& job)
             job.error = file.errorString();
         return;
     }
+    const CMemoryBudget::Share share(&budget, job.bytes);
     QImage picture;
     if (job.edit) {
         picture = job.edit->render(&job.error);
@@ -204,20 +237,32 @@ void CExportPro::runJob(Job& job)
             return;
         }
     }
-    const QByteArray format = QFileInfo(job.target).suffix().toLower().toLatin1();
+    const QSize size = picture.size();
+    if (!writePicture(std::move(picture), job.target, job.format, &job.error)) {
+        // The name was free before this run: whatever is there is our own part.
+        QFile::remove(job.target);
+        return;
+    }
+    QString reason;
+    if (!CExportExif::carry(job.original, job.target, size, &reason))
+        job.error = QObject::tr("The photo was exported without its EXIF (date, camera, place). %1").arg(reason);
+}
+
+bool CExportPro::writePicture(QImage picture, const QString& target, const QByteArray& format, QString* error)
+{
     QString reason;
     if (format == "png") {
-        if (CPngEncoder::write(picture, job.target, &reason))
-            return;
+        // Handed over whole, so the encoder can let the decoded picture go early.
+        if (CPngEncoder::write(std::move(picture), target, &reason))
+            return true;
     } else {
-        QImageWriter writer(job.target, format);
+        QImageWriter writer(target, format);
         if (writer.write(picture))
-            return;
+            return true;
         reason = writer.errorString();
     }
-    job.error = QObject::tr("The photo cannot be written: %1").arg(reason);
-    // The name was free before this run: whatever is there is our own part.
-    QFile::remove(job.target);
+    *error = QObject::tr("The photo cannot be written: %1").arg(reason);
+    return false;
 }
 
 void CExportPro::runJobs()
@@ -227,6 +272,7 @@ void CExportPro::runJobs()
         return;
     const int cores = std::max(1, QThread::idealThreadCount());
     const int workers = std::min(n, m_workerCount > 0 ? m_workerCount : cores);
+    CMemoryBudget budget(m_memoryBudget > 0 ? m_memoryBudget : CMemoryBudget::defaultLimit());
     std::mutex mutex;
     std::condition_variable doneChanged;
     std::vector<char> done(static_cast<size_t>(n), 0);
@@ -240,7 +286,7 @@ void CExportPro::runJobs()
                     return;
                 k = next++;
             }
-            runJob(m_jobs[static_cast<size_t>(k)]);
+            runJob(m_jobs[static_cast<size_t>(k)], budget);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 done[static_cast<size_t>(k)] = 1;

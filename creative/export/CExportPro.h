@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,18 +14,23 @@
 #include <vector>
 
 class CExportRender;
+class CMemoryBudget;
 class CPreviewDataModel;
 class CPrintJob;
+class QImage;
 class QPrinter;
 struct SImageModelData;
 
 // Writes the photos of the current view into a folder on its own thread,
 // as copies ("Original", or the format the file already has) or re-encoded
 // as JPG or PNG. A photo whose edit changed its picture is rendered again
-// from its original at full resolution (CExportRender). A photo whose name is taken in the folder gets a numbered
-// name, so nothing is skipped or overwritten; whatever fails is collected and
-// read with failures() after finished. Inside the run a bounded pool
-// re-encodes in parallel while exportIndex still reports in order.
+// from its original at full resolution (CExportRender) and written under the
+// original's name ("Original": in the original's format). A re-encoded photo
+// carries its original's EXIF (CExportExif). A photo whose name is taken in
+// the folder gets a numbered name, so nothing is skipped or overwritten;
+// whatever fails is collected and read with failures() after finished.
+// Inside the run a bounded pool re-encodes in parallel, its decoded pictures
+// held within a memory budget, while exportIndex still reports in order.
 //
 // It also answers the export dialog's questions, hands photos to the
 // system's printing (Qt's print dialog, one photo per page) and passes a
@@ -69,6 +75,9 @@ public:
     QString lastFolder() const { return m_folder; }
     // Re-encoding threads; 0 means one per core.
     void setWorkerCount(int count) { m_workerCount = count; }
+    // Bytes the decoded pictures of a run may hold at once; 0 means a
+    // quarter of the physical memory (CMemoryBudget::defaultLimit).
+    void setMemoryBudget(qint64 bytes) { m_memoryBudget = bytes; }
     // Who picks the printer for printEx; by default Qt's print dialog.
     using PrinterChooser = std::function<bool(QPrinter&)>;
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
@@ -96,6 +105,9 @@ private:
         QString target;
         const CExportRender* edit = nullptr; // rendered from the original when set
         bool copy = true;
+        QByteArray format;  // the writer's format when re-encoded
+        QString original;   // the photo whose EXIF the new file carries
+        qint64 bytes = 0;   // what its pictures hold at most while it runs
         QString error;
     };
 
@@ -105,7 +117,10 @@ private:
     bool makeFolder();
     void planTargets();
     void runJobs();
-    static void runJob(Job& job);
+    // Sets job's writer format and answers the name it is written under.
+    static QString chooseFormat(Job& job, const QString& exportFormat);
+    static void runJob(Job& job, CMemoryBudget& budget);
+    static bool writePicture(QImage picture, const QString& target, const QByteArray& format, QString* error);
     void addFailure(const QString& file, const QString& reason);
     void onPrintFinished();
 
@@ -125,6 +140,7 @@ private:
     bool m_wasStopped = false;
     std::atomic<bool> m_stop{false};
     int m_workerCount = 0;
+    qint64 m_memoryBudget = 0;
 
     PrinterChooser m_chooser;
     std::unique_ptr<CPrintJob> m_printJob;

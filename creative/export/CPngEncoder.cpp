@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -21,44 +22,115 @@ struct CompressorFree
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-// The rows as PNG stores them: each one its filter byte (2, "Up") and its
-// samples minus those of the row above; the first row's "above" is zeros.
-std::vector<unsigned char> filteredRows(const QImage& picture, int channels)
+// A buffer of n bytes left as it comes: each byte is written before it is
+// read, so zero-filling it would only touch every page once more.
+using Bytes = std::unique_ptr<unsigned char[]>;
+
+Bytes uninitialised(std::size_t n)
 {
-    const std::size_t rowBytes = std::size_t(picture.width()) * std::size_t(channels);
-    std::vector<unsigned char> rows((rowBytes + 1) * std::size_t(picture.height()));
-    unsigned char* out = rows.data();
-    for (int y = 0; y < picture.height(); ++y) {
-        const uchar* line = picture.constScanLine(y);
-        *out++ = 2;
-        if (y == 0) {
-            std::memcpy(out, line, rowBytes);
-        } else {
-            const uchar* above = picture.constScanLine(y - 1);
-            for (std::size_t x = 0; x < rowBytes; ++x)
-                out[x] = static_cast<unsigned char>(line[x] - above[x]);
-        }
-        out += rowBytes;
-    }
-    return rows;
+    return Bytes(new (std::nothrow) unsigned char[n]);
 }
 
-// The picture in the byte layout of a PNG colour type.
-QImage pngLayout(const QImage& image, int& colorType, int& channels)
+// The picture's rows in the byte layout of a PNG colour type: straight from
+// its own rows where they already are, else unpacked a row at a time.
+class PngRows
 {
-    if (image.format() == QImage::Format_Grayscale8) {
-        colorType = PNG_COLOR_TYPE_GRAY;
-        channels = 1;
-        return image;
+public:
+    // Takes the picture; a layout whose rows cannot be read directly or
+    // unpacked is converted whole first.
+    explicit PngRows(QImage image)
+    {
+        if (image.format() == QImage::Format_Grayscale8) {
+            m_colorType = PNG_COLOR_TYPE_GRAY;
+            m_channels = 1;
+        } else if (image.hasAlphaChannel()) {
+            m_colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+            m_channels = 4;
+            if (image.format() != QImage::Format_RGBA8888)
+                image = image.convertToFormat(QImage::Format_RGBA8888);
+        } else {
+            m_colorType = PNG_COLOR_TYPE_RGB;
+            m_channels = 3;
+            // Opaque 32-bit rows (what a JPEG decodes to) are unpacked a row
+            // at a time rather than copied whole.
+            m_unpack = image.format() == QImage::Format_RGB32;
+            if (!m_unpack && image.format() != QImage::Format_RGB888)
+                image = image.convertToFormat(QImage::Format_RGB888);
+        }
+        m_width = image.width();
+        m_height = image.height();
+        m_picture = std::move(image);
+        if (m_unpack)
+            for (std::vector<unsigned char>& row : m_rows)
+                row.resize(rowBytes());
     }
-    if (image.hasAlphaChannel()) {
-        colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-        channels = 4;
-        return image.convertToFormat(QImage::Format_RGBA8888);
+
+    int colorType() const { return m_colorType; }
+    int height() const { return m_height; }
+    std::size_t rowBytes() const { return std::size_t(m_width) * std::size_t(m_channels); }
+    void release() { m_picture = QImage(); }
+
+    // The picture's own memory, to hold the filtered rows in its place, or
+    // null. Only unpacked rows qualify: each is read whole before its
+    // filtered row (3 bytes a pixel and one more) overwrites it, and a
+    // filtered row never reaches the 4-byte rows below it.
+    unsigned char* spareMemory() { return m_unpack ? m_picture.bits() : nullptr; }
+
+    // Row y in the PNG layout, valid until the call after the next, so that
+    // a row and the one above it can be read together.
+    const unsigned char* row(int y)
+    {
+        const uchar* line = m_picture.constScanLine(y);
+        if (!m_unpack)
+            return line;
+        const auto* pixels = reinterpret_cast<const QRgb*>(line);
+        unsigned char* const row = m_rows[std::size_t(y & 1)].data();
+        unsigned char* out = row;
+        for (int x = 0; x < m_width; ++x, out += 3) {
+            out[0] = static_cast<unsigned char>(qRed(pixels[x]));
+            out[1] = static_cast<unsigned char>(qGreen(pixels[x]));
+            out[2] = static_cast<unsigned char>(qBlue(pixels[x]));
+        }
+        return row;
     }
-    colorType = PNG_COLOR_TYPE_RGB;
-    channels = 3;
-    return image.convertToFormat(QImage::Format_RGB888);
+
+private:
+    QImage m_picture;
+    int m_width = 0;
+    int m_height = 0;
+    int m_colorType = PNG_COLOR_TYPE_RGB;
+    int m_channels = 3;
+    bool m_unpack = false;
+    std::vector<unsigned char> m_rows[2];
+};
+
+// The rows as PNG stores them: each one its filter byte (2, "Up") and its
+// samples minus those of the row above; the first row's "above" is zeros.
+// They are written over the picture's own rows where those are wider, else
+// into own. Null when there is no memory for them.
+const unsigned char* filterRows(PngRows& rows, Bytes& own, std::size_t& size)
+{
+    const std::size_t rowBytes = rows.rowBytes();
+    size = (rowBytes + 1) * std::size_t(rows.height());
+    unsigned char* filtered = rows.spareMemory();
+    if (!filtered) {
+        own = uninitialised(size);
+        filtered = own.get();
+    }
+    if (!filtered)
+        return nullptr;
+    const std::vector<unsigned char> zeros(rowBytes, 0);
+    const unsigned char* above = zeros.data();
+    unsigned char* out = filtered;
+    for (int y = 0; y < rows.height(); ++y) {
+        const unsigned char* line = rows.row(y);
+        *out++ = 2;
+        for (std::size_t x = 0; x < rowBytes; ++x)
+            out[x] = static_cast<unsigned char>(line[x] - above[x]);
+        above = line;
+        out += rowBytes;
+    }
+    return filtered;
 }
 
 bool hasDeepChannels(const QImage& image)
@@ -77,6 +149,24 @@ bool hasDeepChannels(const QImage& image)
         return false;
     }
 }
+
+// What the chunks around the rows say of the picture, kept when its pixels go.
+struct Header
+{
+    explicit Header(const QImage& picture)
+        : width(picture.width())
+        , height(picture.height())
+        , dotsX(picture.dotsPerMeterX())
+        , dotsY(picture.dotsPerMeterY())
+        , profile(picture.colorSpace().isValid() ? picture.colorSpace().iccProfile() : QByteArray())
+    {
+    }
+    int width;
+    int height;
+    int dotsX;
+    int dotsY;
+    QByteArray profile;
+};
 
 struct Sink
 {
@@ -99,8 +189,7 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // The chunks: header, profile and resolution, the compressed rows in
 // pieces, the end. Only plain data lives in this frame, so libpng's error
 // jump leaves nothing behind.
-bool writeChunks(Sink* sink, const QImage& picture, int colorType, const QByteArray& profile,
-                 const unsigned char* data, std::size_t size)
+bool writeChunks(Sink* sink, const Header& picture, int colorType, const unsigned char* data, std::size_t size)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -113,14 +202,13 @@ bool writeChunks(Sink* sink, const QImage& picture, int colorType, const QByteAr
     png_set_write_fn(png, sink, &writeBytes, &flushBytes);
     png_set_error_fn(png, nullptr, nullptr, &ignoreWarning);
     png_set_benign_errors(png, 1);
-    png_set_IHDR(png, info, png_uint_32(picture.width()), png_uint_32(picture.height()), 8, colorType,
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!profile.isEmpty())
+    if (!picture.profile.isEmpty())
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
-                     reinterpret_cast<png_const_bytep>(profile.constData()), png_uint_32(profile.size()));
-    if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0)
-        png_set_pHYs(png, info, png_uint_32(picture.dotsPerMeterX()), png_uint_32(picture.dotsPerMeterY()),
-                     PNG_RESOLUTION_METER);
+                     reinterpret_cast<png_const_bytep>(picture.profile.constData()), png_uint_32(picture.profile.size()));
+    if (picture.dotsX > 0 && picture.dotsY > 0)
+        png_set_pHYs(png, info, png_uint_32(picture.dotsX), png_uint_32(picture.dotsY), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     constexpr std::size_t kPiece = 1 << 20;
     for (std::size_t at = 0; at < size; at += kPiece)
@@ -139,7 +227,7 @@ bool fail(QString* error, const QString& text)
 
 } // namespace
 
-bool CPngEncoder::write(const QImage& image, const QString& path, QString* error)
+bool CPngEncoder::write(QImage image, const QString& path, QString* error)
 {
     if (image.isNull())
         return fail(error, QObject::tr("There is no picture to write."));
@@ -147,17 +235,29 @@ bool CPngEncoder::write(const QImage& image, const QString& path, QString* error
         QImageWriter writer(path, "png");
         return writer.write(image) || fail(error, writer.errorString());
     }
-    int colorType = 0;
-    int channels = 0;
-    const QImage picture = pngLayout(image, colorType, channels);
-    const std::vector<unsigned char> rows = filteredRows(picture, channels);
+    const Header header(image);
+    PngRows rows(std::move(image));
+    Bytes own;
+    std::size_t rowsSize = 0;
+    const unsigned char* filtered = filterRows(rows, own, rowsSize);
+    if (!filtered)
+        return fail(error, QObject::tr("Out of memory."));
+    // Filtered beside the picture, the picture goes (when it was handed over)
+    // before the compressed copy is made.
+    if (own)
+        rows.release();
 
     const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(kLevel));
     if (!compressor)
         return fail(error, QObject::tr("Out of memory."));
-    std::vector<unsigned char> packed(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
-    const std::size_t packedSize
-        = libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), packed.data(), packed.size());
+    // Allocated for the worst case; only the part written is ever touched.
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rowsSize);
+    const Bytes packed = uninitialised(bound);
+    if (!packed)
+        return fail(error, QObject::tr("Out of memory."));
+    const std::size_t packedSize = libdeflate_zlib_compress(compressor.get(), filtered, rowsSize, packed.get(), bound);
+    own.reset();
+    rows.release();
     if (packedSize == 0)
         return fail(error, QObject::tr("The picture cannot be compressed."));
 
@@ -165,8 +265,7 @@ bool CPngEncoder::write(const QImage& image, const QString& path, QString* error
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(error, file.errorString());
     Sink sink{&file, false};
-    const QByteArray profile = image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
-    const bool written = writeChunks(&sink, picture, colorType, profile, packed.data(), packedSize);
+    const bool written = writeChunks(&sink, header, rows.colorType(), packed.get(), packedSize);
     if (written && !sink.failed && file.flush()) {
         file.close();
         return true;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
-
-class QImage;
 
 // Writes PNG files several times faster than Qt's writer, for the export of
 // camera-sized photos: every row gets the "Up" filter and the whole picture
@@ -18,6 +17,7 @@ public:
     static constexpr int kLevel = 1;
 
     // False with *error set (when given) if the file cannot be written; a
-    // partly written file is removed.
-    static bool write(const QImage& image, const QString& path, QString* error = nullptr);
+    // partly written file is removed. A picture handed over with std::move
+    // is let go as soon as its rows are filtered, before compression.
+    static bool write(QImage image, const QString& path, QString* error = nullptr);
 };

@@ -107,6 +107,34 @@ QImage editorPixels(const QImage& original, const SColorSetting& c)
     return result;
 }
 
+// A camera's JPEG: a photo-like picture with the EXIF a camera writes and a
+// thumbnail, turned upside down by its orientation tag.
+bool writeCameraPhoto(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    const QString thumbnail = file + ".thumb.jpg";
+    const bool made = photoLike(640, 480).save(file, "JPG", 92) && photoLike(160, 120).save(thumbnail, "JPG")
+        && brevanta::test::exiftool({"-DateTimeOriginal=2026:07:14 09:30:15", "-Make=Testmaker", "-Model=Test Camera 8",
+                                     "-GPSLatitude=48.8584", "-GPSLatitudeRef=N", "-GPSLongitude=2.2945",
+                                     "-GPSLongitudeRef=E", "-Orientation#=3", "-ExifImageWidth=640",
+                                     "-ExifImageHeight=480", "-ThumbnailImage<=" + thumbnail, file});
+    QFile::remove(thumbnail);
+    return made;
+}
+
+// The EXIF values exiftool reads from a file, numbers as numbers, "-" for a
+// tag that is not there.
+QStringList exifValues(const QString& file, const QStringList& tags)
+{
+    QStringList args{"-f", "-s3", "-n"};
+    for (const QString& tag : tags)
+        args << "-" + tag;
+    QByteArray output;
+    if (!brevanta::test::runTool("exiftool", args << file, &output))
+        return {};
+    return QString::fromUtf8(output).trimmed().split('\n');
+}
+
 QString pdfInfo(const QString& pdf)
 {
     QProcess info;
@@ -317,9 +345,10 @@ private slots:
         const QString out = folder("full-out");
         run(exporter, [&] { exporter.exportCurrent(&model, out, "Original"); });
         QCOMPARE(exporter.failures(), QVariantList());
-        // Under the edited picture's name, in its format.
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"Brevanta_2026-01-01 10.00.00.000.png"});
-        const QImage exported(out + "/Brevanta_2026-01-01 10.00.00.000.png");
+        // Under the photo's own name, in its format.
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"IMG_6000.jpg"});
+        QCOMPARE(QImageReader(out + "/IMG_6000.jpg").format(), QByteArray("jpeg"));
+        const QImage exported(out + "/IMG_6000.jpg");
         QCOMPARE(exported.size(), QSize(3000, 4000));
         const QImage scaledUp = working.scaled(exported.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double db = brevanta::test::psnr(exported, scaledUp);
@@ -444,13 +473,172 @@ private slots:
         CExportPro exporter;
         const QString out = folder("turn-out-" + tag);
         run(exporter, [&] { exporter.exportCurrent(&model, out, "JPG"); });
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"Brevanta_edit.jpg"});
-        const QImage exported(out + "/Brevanta_edit.jpg");
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"shot.jpg"});
+        const QImage exported(out + "/shot.jpg");
         QCOMPARE(exported.size(), size);
         // A few pixels inside the corner, clear of the JPEG's blur at the block's edge.
         const QPoint inside(red.x() == 0 ? 3 : red.x() - 3, red.y() == 0 ? 3 : red.y() - 3);
         const QColor at = exported.pixelColor(inside);
         QVERIFY2(at.red() > 150 && at.blue() < 120, qPrintable(at.name()));
+    }
+
+    void exportKeepsThePhotosNameAndExif_data()
+    {
+        // A camera photo (or a GIF, which Qt cannot write), edited or not,
+        // exported into a folder that may already hold its name.
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("targetName");
+        QTest::addColumn<QByteArray>("writtenFormat");
+        QTest::newRow("edit as JPG") << "IMG_0008.JPG" << true << "JPG" << "" << "IMG_0008.jpg" << QByteArray("jpeg");
+        QTest::newRow("edit as Original") << "IMG_0008.JPG" << true << "Original" << "" << "IMG_0008.JPG"
+                                          << QByteArray("jpeg");
+        QTest::newRow("edit as PNG") << "IMG_0008.JPG" << true << "PNG" << "" << "IMG_0008.png" << QByteArray("png");
+        QTest::newRow("edit as JPG, name taken") << "IMG_0008.JPG" << true << "JPG" << "IMG_0008.jpg"
+                                                 << "IMG_0008 (1).jpg" << QByteArray("jpeg");
+        QTest::newRow("edit as Original, name taken") << "IMG_0008.JPG" << true << "Original" << "IMG_0008.JPG"
+                                                      << "IMG_0008 (1).JPG" << QByteArray("jpeg");
+        QTest::newRow("unedited as PNG") << "IMG_0008.JPG" << false << "PNG" << "" << "IMG_0008.png"
+                                         << QByteArray("png");
+        QTest::newRow("edited GIF as Original") << "anim.gif" << true << "Original" << "" << "anim.png"
+                                                << QByteArray("png");
+    }
+    void exportKeepsThePhotosNameAndExif()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(bool, edited);
+        QFETCH(QString, format);
+        QFETCH(QString, existing);
+        QFETCH(QString, targetName);
+        QFETCH(QByteArray, writtenFormat);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',');
+        const QString source = folder("exif-src-" + tag) + '/' + sourceName;
+        const bool camera = sourceName.endsWith(".JPG");
+        if (camera) {
+            QVERIFY(writeCameraPhoto(source));
+        } else {
+            const QString magick = brevanta::test::imageMagick();
+            if (magick.isEmpty())
+                QSKIP("ImageMagick is not installed");
+            const QString png = folder("exif-src-" + tag) + "/drawn.png";
+            QDir().mkpath(folder("exif-src-" + tag));
+            QVERIFY(photoLike(640, 480).save(png));
+            QVERIFY(brevanta::test::runTool(magick, {png, source}));
+        }
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        if (edited) {
+            // The left half, desaturated; the editor's working file is a temporary PNG.
+            item->clip = std::make_unique<SClipRect>(SClipRect{640, 480, 0, 0, 320, 480});
+            item->color = std::make_unique<SColorSetting>();
+            item->color->colorSaturation = -50;
+            item->lastFile = folder("exif-src-" + tag) + "/Brevanta_2027-01-03 02.46.06.357.png";
+            QVERIFY(photoLike(320, 480).save(item->lastFile));
+        }
+        const QList<Original> originals = snapshot({item});
+        const QString out = folder("exif-out-" + tag);
+        if (!existing.isEmpty()) {
+            QDir().mkpath(out);
+            QFile earlier(out + '/' + existing);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, out, format); });
+
+        QCOMPARE(exporter.failures(), QVariantList());
+        QStringList expectedFiles{targetName};
+        if (!existing.isEmpty())
+            expectedFiles << existing;
+        expectedFiles.sort();
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), expectedFiles);
+        const QString target = out + '/' + targetName;
+        QImageReader reader(target);
+        QCOMPARE(reader.format(), writtenFormat);
+        QCOMPARE(reader.read().size(), edited ? QSize(320, 480) : QSize(640, 480));
+        if (!existing.isEmpty())
+            QCOMPARE(bytesOf(out + '/' + existing), QByteArray("earlier"));
+        verifyUnchanged(originals);
+        if (!camera)
+            return;
+        // The camera's EXIF, upright, with the exported picture's size and
+        // without the original's thumbnail.
+        QVERIFY(exifValues(source, {"ThumbnailLength"}) != QStringList{"-"});
+        const QStringList exif = exifValues(target, {"DateTimeOriginal", "Model", "GPSLatitude", "GPSLongitude",
+                                                     "Orientation", "ExifImageWidth", "ThumbnailLength"});
+        QCOMPARE(exif.size(), 7);
+        QCOMPARE(exif[0], QString("2026:07:14 09:30:15"));
+        QCOMPARE(exif[1], QString("Test Camera 8"));
+        QVERIFY2(std::abs(exif[2].toDouble() - 48.8584) < 1e-4, qPrintable(exif[2]));
+        QVERIFY2(std::abs(exif[3].toDouble() - 2.2945) < 1e-4, qPrintable(exif[3]));
+        QCOMPARE(exif[4], QString("1"));
+        QCOMPARE(exif[5], QString::number(edited ? 320 : 640));
+        QCOMPARE(exif[6], QString("-"));
+    }
+
+    void photoWithDamagedExifIsExportedAndTheLossReported()
+    {
+        // A camera photo whose first EXIF block is not TIFF data.
+        const QString source = folder("bad-exif-src") + "/IMG_0009.JPG";
+        QVERIFY(writeCameraPhoto(source));
+        QByteArray bytes = bytesOf(source);
+        const QByteArray payload = QByteArray("Exif\0\0II*\0\xff\xff\xff\x7f", 14) + QByteArray(40, '\1');
+        QByteArray segment("\xff\xe1");
+        segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
+        bytes.insert(2, segment);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        item->color = std::make_unique<SColorSetting>();
+        item->color->colorSaturation = -50;
+        const QList<Original> originals = snapshot({item});
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QString out = folder("bad-exif-out");
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
+
+        QCOMPARE(QImage(out + "/IMG_0009.png").size(), QSize(640, 480));
+        QCOMPARE(exporter.failureCount(), 1);
+        const QVariantMap failure = exporter.failures().first().toMap();
+        QCOMPARE(failure.value("file").toString(), source);
+        QVERIFY2(failure.value("reason").toString().contains("EXIF"), qPrintable(failure.value("reason").toString()));
+        verifyUnchanged(originals);
+    }
+
+    void aBudgetSmallerThanAPhotoStillExportsEachPhoto()
+    {
+        // One byte of memory: each photo goes alone, none is left out.
+        PhotoFiles photos;
+        const QList<SImageModelData*> items{
+            photos.add(folder("budget-src"), "a.jpg", 120, 80, Qt::red),
+            photos.add(folder("budget-src"), "b.jpg", 80, 120, Qt::green),
+            photos.add(folder("budget-src"), "c.jpg", 100, 100, Qt::blue),
+        };
+        CPreviewDataModel model;
+        show(model, items);
+        CExportPro exporter;
+        exporter.setMemoryBudget(1);
+        const QString out = folder("budget-out");
+        const QList<float> progress = run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
+        QCOMPARE(progress, (QList<float>{1.0f / 3, 2.0f / 3, 1.0f}));
+        QCOMPARE(exporter.failures(), QVariantList());
+        const QList<QPair<QString, QColor>> expected{{"a.png", Qt::red}, {"b.png", Qt::green}, {"c.png", Qt::blue}};
+        for (const auto& [name, colour] : expected) {
+            const QImage exported(out + '/' + name);
+            QVERIFY2(!exported.isNull(), qPrintable(name));
+            const QColor centre = exported.pixelColor(exported.width() / 2, exported.height() / 2);
+            QVERIFY2(std::abs(centre.red() - colour.red()) < 8 && std::abs(centre.green() - colour.green()) < 8
+                         && std::abs(centre.blue() - colour.blue()) < 8,
+                     qPrintable(name + ' ' + centre.name()));
+        }
     }
 
     void failuresAreCollected()

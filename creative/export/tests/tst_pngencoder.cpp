@@ -37,13 +37,18 @@ private slots:
         QTest::addColumn<QImage::Format>("format");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("opaque RGB32") << QImage::Format_RGB32 << 300 << 200;
-        QTest::newRow("RGB888, odd width") << QImage::Format_RGB888 << 17 << 5;
-        QTest::newRow("with alpha") << QImage::Format_ARGB32 << 64 << 48;
-        QTest::newRow("premultiplied alpha") << QImage::Format_ARGB32_Premultiplied << 64 << 48;
-        QTest::newRow("grey") << QImage::Format_Grayscale8 << 31 << 7;
-        QTest::newRow("one pixel") << QImage::Format_RGB32 << 1 << 1;
-        QTest::newRow("16 bits a channel") << QImage::Format_RGBA64 << 20 << 10;
+        // Handed over with std::move, as the export does: the encoder lets it go early.
+        QTest::addColumn<bool>("handOver");
+        QTest::newRow("opaque RGB32") << QImage::Format_RGB32 << 300 << 200 << false;
+        QTest::newRow("opaque RGB32, handed over") << QImage::Format_RGB32 << 301 << 203 << true;
+        QTest::newRow("RGB888, odd width") << QImage::Format_RGB888 << 17 << 5 << false;
+        QTest::newRow("RGB888, handed over") << QImage::Format_RGB888 << 17 << 5 << true;
+        QTest::newRow("16-bit RGB") << QImage::Format_RGB16 << 33 << 9 << false;
+        QTest::newRow("with alpha") << QImage::Format_ARGB32 << 64 << 48 << false;
+        QTest::newRow("premultiplied alpha") << QImage::Format_ARGB32_Premultiplied << 64 << 48 << true;
+        QTest::newRow("grey") << QImage::Format_Grayscale8 << 31 << 7 << true;
+        QTest::newRow("one pixel") << QImage::Format_RGB32 << 1 << 1 << false;
+        QTest::newRow("16 bits a channel") << QImage::Format_RGBA64 << 20 << 10 << false;
     }
 
     void pixelsComeBack()
@@ -51,10 +56,16 @@ private slots:
         QFETCH(QImage::Format, format);
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(bool, handOver);
         const QImage original = picture(width, height, format);
         const QString path = m_folder.filePath(QString(QTest::currentDataTag()) + ".png");
         QString error;
-        QVERIFY2(CPngEncoder::write(original, path, &error), qPrintable(error));
+        QImage given = original.copy();
+        const bool written = handOver ? CPngEncoder::write(std::move(given), path, &error)
+                                      : CPngEncoder::write(given, path, &error);
+        QVERIFY2(written, qPrintable(error));
+        if (!handOver) // the caller's picture is the caller's
+            QCOMPARE(given, original);
 
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("png"));
