@@ -117,6 +117,61 @@ private slots:
         qunsetenv("BREVANTA_UPDATE_SCHEME");
     }
 
+    // A new user's first run: no settings saved and none read yet (this case
+    // runs before any other makes the back end). Loading a page must not
+    // write the boxes' first entries into the working copy: Cancel reverts
+    // to the saved values and Save keeps what was chosen.
+    void settingsKeepWhatWasChosenOnTheFirstRun()
+    {
+        QVERIFY(!saved("photolength").isValid());
+        AppFrame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        auto* setup = frame.engine->rootContext()->contextProperty(QStringLiteral("Setup")).value<CSetup*>();
+        QVERIFY(setup);
+        QObject* dialog = openSettings(frame);
+        QVERIFY(dialog);
+        const auto shown = [&](int row, const char* box) {
+            QObject* shownPage = page(dialog, row);
+            return shownPage ? shownPage->findChild<QObject*>(QLatin1String(box))->property("currentIndex").toInt() : -1;
+        };
+        QCOMPARE(shown(1, "photoLengthBox"), 2);
+        QCOMPARE(setup->photolength(), 2);
+
+        for (const int chosen : {1, 3, 2}) {
+            choose(page(dialog, 1), "photoLengthBox", chosen);
+            QCOMPARE(setup->photolength(), chosen);
+            QVERIFY(QMetaObject::invokeMethod(frame.find("settingsCancel"), "clicked"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+            QVERIFY(openSettings(frame));
+            QCOMPARE(shown(1, "photoLengthBox"), 2);
+            QCOMPARE(setup->photolength(), 2);
+        }
+        QVERIFY(!saved("photolength").isValid());
+
+        // "2s" and "Every month", Save: stored, and shown so on every later
+        // opening, also when the pages are made again.
+        choose(page(dialog, 1), "photoLengthBox", 1);
+        choose(page(dialog, 0), "updateBox", 2);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "save"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(saved("photolength").toInt(), 1);
+        QCOMPARE(saved("updatetime").toInt(), 2);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(openSettings(frame));
+            QCOMPARE(shown(1, "photoLengthBox"), 1);
+            QCOMPARE(shown(0, "updateBox"), 2);
+            QCOMPARE(setup->photolength(), 1);
+            QCOMPARE(setup->updatetime(), 2);
+            QVERIFY(QMetaObject::invokeMethod(dialog, round == 0 ? "save" : "reject"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
+        QCOMPARE(saved("photolength").toInt(), 1);
+        QCOMPARE(saved("updatetime").toInt(), 2);
+        QFile::remove(iniPath());
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
     void loadsCleanly_data()
     {
         QTest::addColumn<QString>("file");
