@@ -128,7 +128,7 @@ void CNetworkRequest::onReply(QNetworkReply* reply)
         emit sigNoNewVersion();
         return;
     }
-    const QByteArray body = reply->readAll();
+    const QByteArray body = CHttpClient::body(reply);
     qCDebug(lcBase).noquote() << "update recv: " << QString::fromUtf8(body);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
