@@ -373,7 +373,8 @@ private slots:
 
     // Without an update server "Check Update" is disabled, as the Help links
     // are without a site; with one, a check that cannot reach it shows the
-    // checking page, then the version page without an offer.
+    // checking page, then says that the server could not be reached and
+    // why, with "Try Again" instead of an empty offer.
     void checkUpdateSaysWhatItIsDoing()
     {
         {
@@ -400,13 +401,30 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(dialog->property("visible").toBool());
         QVERIFY(dialog->findChild<QObject*>("checkingPage")->property("visible").toBool());
-        QTRY_COMPARE(dialog->property("curState").toInt(), 1);
+        QTRY_COMPARE(dialog->property("curState").toInt(), 3);
         QVERIFY(dialog->property("visible").toBool());
         QVERIFY(dialog->findChild<QObject*>("versionPage")->property("visible").toBool());
         QVERIFY(!dialog->findChild<QObject*>("checkingPage")->property("visible").toBool());
-        QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(), QString());
+        QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(),
+                 QStringLiteral("The update server could not be reached."));
+        QCOMPARE(dialog->findChild<QObject*>("releaseNotes")->property("text").toString(),
+                 QStringLiteral("The connection was refused."));
+        QVERIFY(!dialog->findChild<QObject*>("newBadge")->property("visible").toBool());
         QVERIFY(!dialog->findChild<QObject*>("replaceUpdate")->property("visible").toBool());
         QVERIFY(dialog->findChild<QObject*>("replaceCancel")->property("visible").toBool());
+
+        // The server is back: "Try Again" checks anew and shows its answer.
+        LoopbackHttpServer back;
+        QVERIFY(back.start());
+        qputenv("BREVANTA_UPDATE_HOST", back.hostAndPort());
+        back.setDefaultReply(Reply::json("{\"isOk\":false,\"data\":{\"productVersion\":\"2.5.0\"}}"));
+        QObject* retry = dialog->findChild<QObject*>("replaceRetry");
+        QVERIFY(retry->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(retry, "clicked"));
+        QTRY_COMPARE(dialog->property("curState").toInt(), 1);
+        QCOMPARE(back.requestCount(), 1);
+        QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(), QStringLiteral("2.5.0"));
+        QVERIFY(!retry->property("visible").toBool());
         QCOMPARE(warnings.take(), QStringList());
     }
 
