@@ -363,7 +363,7 @@ Item {
         target: CExport
         function onFinished() {
             if (CExport.failureCount() > 0)
-                root.showExportFailDialog(CExport.failureCount() + qsTr(" photos failed to export"), CExport.failures())
+                root.showExportFailDialog(CExport.failureSummary(), CExport.failures())
         }
         function onExportRefused(message) { root.showDialogMessageBox(qsTr("Export"), message) }
         function onPrintFinished(printedPages, failedFiles) {

@@ -215,6 +215,29 @@ private slots:
         QCOMPARE(warnings.take().filter(".qml"), QStringList());
     }
 
+    // A folder that cannot be made is named in the words shown, not counted as photos.
+    void aFolderThatCannotBeMadeIsNamed()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        PhotoFiles photos;
+        frame.model()->setSource({photos.add(m_dir.filePath("unmade-src"), "a.jpg", 40, 30)});
+        QFile blocker(m_dir.filePath("unmade-blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        const QString out = m_dir.filePath("unmade-blocker/out");
+        runQml(frame, QString("CExportData.exportFolder = \"%1\"; CExportData.isSelectd = false").arg(out));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QObject* failures = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((failures = frame.find("exportFailDialog")) && failures->property("visible").toBool(),
+                                 30000);
+        QCOMPARE(frame.find("exportFailSummary")->property("text").toString(),
+                 "The folder " + out + " cannot be made; no photo was exported.");
+        QVERIFY(QMetaObject::invokeMethod(failures, "accept"));
+    }
+
     // As a user does it: the grid has the keyboard, the tool bar's Export
     // opens the dialog, Ctrl+A and the typed folder stay in its field, and the
     // photos counted are the ones written, into the folder typed.
