@@ -38,7 +38,7 @@ private slots:
         QVERIFY(reply->isFinished());
         QVERIFY(reply->error() != QNetworkReply::NoError);
         QCOMPARE(CHttpClient::cutReason(reply.get()), QStringLiteral("deadline"));
-        QVERIFY(reply->readAll().size() < 20);
+        QVERIFY(CHttpClient::body(reply.get()).size() < 20);
     }
 
     void bodyIsCapped_data()
