@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <memory>
@@ -67,6 +68,10 @@ void setOptions(CURL* handle, const GeocodeSettings& settings, const std::string
     // Never verbose: libcurl would print the URL, and with it the key.
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // A body announced larger than the cap is refused before it comes;
+    // write_data cuts one that only turns out so. No Accept-Encoding is set,
+    // so libcurl asks for no compression and counts the bytes as sent.
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(getReq::kMaxReplyBytes));
 }
 
 } // namespace
@@ -104,6 +109,10 @@ std::string getReq::getRequest(std::vector<double> location)
     setOptions(handle.get(), settings, url, &body);
 
     const CURLcode code = curl_easy_perform(handle.get());
+    if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED) {
+        writeLocationLog("[WARN]--reply larger than " + std::to_string(kMaxReplyBytes) + " bytes; dropped");
+        return std::string();
+    }
     if (code != CURLE_OK) {
         // The generic text of the code only: libcurl's error buffer may name the URL.
         writeLocationLog(std::string("[WARN]--request failed: ") + curl_easy_strerror(code));
@@ -137,7 +146,12 @@ std::string getReq::getAddress(std::string reply)
 std::size_t getReq::write_data(void* ptr, std::size_t size, std::size_t nmemb, void* stream)
 {
     const std::size_t bytes = size * nmemb;
-    static_cast<std::ostringstream*>(stream)->write(static_cast<const char*>(ptr), static_cast<std::streamsize>(bytes));
+    auto* body = static_cast<std::ostringstream*>(stream);
+    // Anything short of bytes makes libcurl end the transfer.
+    const auto held = static_cast<std::size_t>(std::max<std::streamoff>(0, body->tellp()));
+    if (held + bytes > kMaxReplyBytes)
+        return 0;
+    body->write(static_cast<const char*>(ptr), static_cast<std::streamsize>(bytes));
     return bytes;
 }
 

@@ -13,6 +13,9 @@
 class SEMPRILL_EXPORT getReq
 {
 public:
+    // Enough for any reply of the service; a larger one is dropped whole.
+    static constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
+
     getReq() = default;
     getReq(const getReq&) = default;
     getReq(getReq&&) = default;
@@ -24,7 +27,8 @@ public:
     static std::string getRequest(std::vector<double> location);
     // The text at result / addressComponent / city, or empty.
     static std::string getAddress(std::string reply);
-    // libcurl's write callback: appends to the std::ostringstream in stream.
+    // libcurl's write callback: appends to the std::ostringstream in stream,
+    // or takes nothing (0) when that would pass kMaxReplyBytes.
     static std::size_t write_data(void* ptr, std::size_t size, std::size_t nmemb, void* stream);
 
     // The settings file to read instead of the default one (see

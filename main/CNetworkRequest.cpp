@@ -100,7 +100,7 @@ void CNetworkRequest::sendUpdateQuery()
     QUrl url = services.updateBase();
     if (url.isEmpty()) {
         qCDebug(lcBase) << "update server not configured";
-        emit sigNoNewVersion();
+        fail(tr("No update server is set up."));
         return;
     }
     m_requestInFlight = true;
@@ -125,17 +125,18 @@ void CNetworkRequest::onReply(QNetworkReply* reply)
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         qCDebug(lcBase) << reply->error() << reply->errorString();
-        emit sigNoNewVersion();
+        fail(failureOf(reply));
         return;
     }
-    const QByteArray body = reply->readAll();
+    const QByteArray body = CHttpClient::body(reply);
     qCDebug(lcBase).noquote() << "update recv: " << QString::fromUtf8(body);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (document.isNull() || error.error != QJsonParseError::NoError || !document.isObject()) {
-        emit sigNoNewVersion();
+        fail(tr("Its answer could not be read."));
         return;
     }
+    m_checkFailure.clear();
     const QJsonObject top = document.object();
     const bool isOk = top.value(QLatin1String("isOk")).toBool();
     const QJsonObject data = top.value(QLatin1String("data")).toObject();
@@ -147,6 +148,30 @@ void CNetworkRequest::onReply(QNetworkReply* reply)
         emit sigNewVersion();
     else
         emit sigNoNewVersion();
+}
+
+void CNetworkRequest::fail(const QString& why)
+{
+    m_checkFailure = why;
+    emit sigNoNewVersion();
+}
+
+QString CNetworkRequest::failureOf(const QNetworkReply* reply)
+{
+    const QString cut = CHttpClient::cutReason(reply);
+    if (cut == QLatin1String("deadline"))
+        return tr("It did not answer in time.");
+    if (!cut.isEmpty())
+        return tr("Its answer was not an update record (too large or in an unknown coding).");
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300)
+        return tr("It answered with an error (HTTP %1).").arg(status);
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError: return tr("The connection was refused.");
+    case QNetworkReply::HostNotFoundError: return tr("Its address was not found.");
+    case QNetworkReply::SslHandshakeFailedError: return tr("Its certificate was not accepted.");
+    default: return reply->errorString();
+    }
 }
 
 QString CNetworkRequest::acceptedDownloadLink(const QString& link) const

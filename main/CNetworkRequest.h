@@ -35,6 +35,10 @@ public:
     Q_INVOKABLE QString newContent() const { return m_newContent; }
     Q_INVOKABLE QString newUrl() const { return m_newUrl; }
     Q_INVOKABLE QString newCreateTime() const { return m_newCreateTime; }
+    // Why the last check got no readable answer (one line for the version
+    // dialog), or "" when the server's reply was read: a failed check must
+    // not look like "no newer version".
+    Q_INVOKABLE QString checkFailure() const { return m_checkFailure; }
     Q_INVOKABLE void downloadNewVersion();
     // Whether an update server is configured; without one "Check Update" is
     // disabled, as it could only ever answer nothing.
@@ -61,12 +65,15 @@ private:
     void onStartTimer();
     void sendUpdateQuery();
     void onReply(QNetworkReply* reply);
+    void fail(const QString& why);
+    static QString failureOf(const QNetworkReply* reply);
     QString acceptedDownloadLink(const QString& link) const;
 
     QString m_newVersion;
     QString m_newContent;
     QString m_newUrl;
     QString m_newCreateTime;
+    QString m_checkFailure;
     QTimer* m_timer = nullptr; // child; gone once it has fired
     bool m_requestInFlight = false;
     QPointer<QNetworkReply> m_reply; // the one in flight, aborted by the destructor

@@ -147,6 +147,7 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
     if (!m_folder.endsWith(QLatin1Char('/')))
         m_folder += QLatin1Char('/');
     m_failures.clear();
+    m_folderFailed = false;
     m_wasStopped = false;
     m_stop = false;
     start();
@@ -169,10 +170,13 @@ bool CExportPro::makeFolder()
     if (QDir(m_folder).exists())
         return true;
     qCDebug(lcExport) << "not exists, ready create: " << m_folder;
-    if (QDir().mkpath(m_folder))
+    const QString problem = makeFolders(m_folder);
+    if (problem.isEmpty())
         return true;
     qCWarning(lcExport) << "---create faild !" << m_folder;
-    addFailure(m_folder, tr("The folder cannot be made."));
+    // No photo was tried: the one failure is the folder, and it says why.
+    m_folderFailed = true;
+    addFailure(m_folder, tr("The folder cannot be made: %1").arg(problem));
     return false;
 }
 
@@ -370,6 +374,13 @@ QString CExportPro::firstPicSize(CPreviewDataModel* countModel) const
     const SImageModelData* photo = countedPhoto(countModel);
     const qint64 bytes = photo && photo->info && photo->info->basic ? photo->info->basic->size : 0;
     return QString::number(double(bytes) / 1024 / 1024, 'g', 2) + QStringLiteral("MB");
+}
+
+QString CExportPro::failureSummary() const
+{
+    if (m_folderFailed)
+        return tr("The folder %1 cannot be made; no photo was exported.").arg(QDir::cleanPath(m_folder));
+    return tr("%n photos failed to export", nullptr, m_failures.size());
 }
 
 QString CExportPro::folderProblem(const QString& folder) const

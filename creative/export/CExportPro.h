@@ -61,6 +61,9 @@ public:
     // After finished: each failure as {"file": path, "reason": text}.
     Q_INVOKABLE QVariantList failures() const { return m_failures; }
     Q_INVOKABLE int failureCount() const { return m_failures.size(); }
+    // The headline of failures(): how many photos failed, or, when the
+    // folder could not be made, which folder (none was tried then).
+    Q_INVOKABLE QString failureSummary() const;
     // True when the last run was stopped before its end.
     Q_INVOKABLE bool wasStopped() const { return m_wasStopped; }
 
@@ -138,6 +141,7 @@ private:
     std::vector<Job> m_jobs;
     QVariantList m_failures;
     bool m_wasStopped = false;
+    bool m_folderFailed = false; // the last run could not make its folder
     std::atomic<bool> m_stop{false};
     int m_workerCount = 0;
     qint64 m_memoryBudget = 0;

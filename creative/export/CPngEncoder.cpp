@@ -1,9 +1,13 @@
 #include "export/CPngEncoder.h"
 
+#include "export/ExportLog.h"
+
 #include <QColorSpace>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QStringList>
 
 #include <libdeflate.h>
 #include <png.h>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,7 +45,10 @@ public:
     // unpacked is converted whole first.
     explicit PngRows(QImage image)
     {
-        if (image.format() == QImage::Format_Grayscale8) {
+        // A grey picture with a colour profile is written as RGB: the
+        // profiles Qt keeps are RGB ones, which a grey PNG may not carry,
+        // and r = g = b shows the same picture.
+        if (image.format() == QImage::Format_Grayscale8 && !image.colorSpace().isValid()) {
             m_colorType = PNG_COLOR_TYPE_GRAY;
             m_channels = 1;
         } else if (image.hasAlphaChannel()) {
@@ -158,6 +166,7 @@ struct Header
         , height(picture.height())
         , dotsX(picture.dotsPerMeterX())
         , dotsY(picture.dotsPerMeterY())
+        , offset(picture.offset())
         , profile(picture.colorSpace().isValid() ? picture.colorSpace().iccProfile() : QByteArray())
     {
     }
@@ -165,6 +174,7 @@ struct Header
     int height;
     int dotsX;
     int dotsY;
+    QPoint offset;
     QByteArray profile;
 };
 
@@ -172,24 +182,80 @@ struct Sink
 {
     QFile* file;
     bool failed;
+    // The system's word on the first write that failed: a later write that
+    // fits the buffer clears the file's error, so it is kept here.
+    QString writeError;
+    // What libpng said: the error that stopped it, and its warnings.
+    std::string error;
+    std::vector<std::string> warnings;
+};
+
+// The picture's texts as Qt's writer keeps them: Latin-1 as tEXt (zTXt when
+// long), anything else as UTF-8 iTXt; keys of at most 79 Latin-1 characters.
+struct Texts
+{
+    std::vector<QByteArray> keys;
+    std::vector<QByteArray> values;
+    std::vector<png_text> chunks;
+
+    explicit Texts(const QImage& image)
+    {
+        const QStringList names = image.textKeys();
+        for (const QString& name : names) {
+            const QString value = image.text(name);
+            const QByteArray key = name.left(79).toLatin1();
+            if (key.isEmpty())
+                continue;
+            const bool latin1 = QString::fromLatin1(value.toLatin1()) == value;
+            keys.push_back(key);
+            values.push_back(latin1 ? value.toLatin1() : value.toUtf8());
+            png_text chunk{};
+            chunk.compression = latin1 ? (values.back().size() > 1024 ? PNG_TEXT_COMPRESSION_zTXt
+                                                                      : PNG_TEXT_COMPRESSION_NONE)
+                                       : PNG_ITXT_COMPRESSION_NONE;
+            chunks.push_back(chunk);
+        }
+        // Pointers last: the vectors above no longer move.
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            chunks[i].key = keys[i].data();
+            chunks[i].text = values[i].data();
+            chunks[i].text_length = chunks[i].compression == PNG_ITXT_COMPRESSION_NONE ? 0 : std::size_t(values[i].size());
+            chunks[i].itxt_length = chunks[i].compression == PNG_ITXT_COMPRESSION_NONE ? std::size_t(values[i].size()) : 0;
+        }
+    }
 };
 
 void writeBytes(png_structp png, png_bytep data, png_size_t length)
 {
     auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    if (sink->file->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
+    if (sink->failed)
+        return;
+    if (sink->file->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) {
         sink->failed = true;
+        sink->writeError = sink->file->errorString();
+    }
 }
 
 void flushBytes(png_structp) {}
 
-// A profile libpng finds fault with is dropped, not fatal, and says nothing.
-void ignoreWarning(png_structp, png_const_charp) {}
+[[noreturn]] void keepError(png_structp png, png_const_charp message)
+{
+    static_cast<Sink*>(png_get_error_ptr(png))->error = message ? message : "";
+    png_longjmp(png, 1);
+}
 
-// The chunks: header, profile and resolution, the compressed rows in
-// pieces, the end. Only plain data lives in this frame, so libpng's error
-// jump leaves nothing behind.
-bool writeChunks(Sink* sink, const Header& picture, int colorType, const unsigned char* data, std::size_t size)
+// A chunk libpng finds fault with (a damaged profile) is dropped, not
+// fatal; what it said is logged.
+void keepWarning(png_structp png, png_const_charp message)
+{
+    static_cast<Sink*>(png_get_error_ptr(png))->warnings.emplace_back(message ? message : "");
+}
+
+// The chunks: header, profile, resolution, offset and texts, the
+// compressed rows in pieces, the end. Only plain data lives in this frame,
+// so libpng's error jump leaves nothing behind.
+bool writeChunks(Sink* sink, const Header& picture, int colorType, Texts* texts, const unsigned char* data,
+                 std::size_t size)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -200,7 +266,7 @@ bool writeChunks(Sink* sink, const Header& picture, int colorType, const unsigne
         return false;
     }
     png_set_write_fn(png, sink, &writeBytes, &flushBytes);
-    png_set_error_fn(png, nullptr, nullptr, &ignoreWarning);
+    png_set_error_fn(png, sink, &keepError, &keepWarning);
     png_set_benign_errors(png, 1);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, colorType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -209,6 +275,10 @@ bool writeChunks(Sink* sink, const Header& picture, int colorType, const unsigne
                      reinterpret_cast<png_const_bytep>(picture.profile.constData()), png_uint_32(picture.profile.size()));
     if (picture.dotsX > 0 && picture.dotsY > 0)
         png_set_pHYs(png, info, png_uint_32(picture.dotsX), png_uint_32(picture.dotsY), PNG_RESOLUTION_METER);
+    if (!picture.offset.isNull())
+        png_set_oFFs(png, info, picture.offset.x(), picture.offset.y(), PNG_OFFSET_PIXEL);
+    if (!texts->chunks.empty())
+        png_set_text(png, info, texts->chunks.data(), int(texts->chunks.size()));
     png_write_info(png, info);
     constexpr std::size_t kPiece = 1 << 20;
     for (std::size_t at = 0; at < size; at += kPiece)
@@ -236,6 +306,7 @@ bool CPngEncoder::write(QImage image, const QString& path, QString* error)
         return writer.write(image) || fail(error, writer.errorString());
     }
     const Header header(image);
+    Texts texts(image);
     PngRows rows(std::move(image));
     Bytes own;
     std::size_t rowsSize = 0;
@@ -264,14 +335,24 @@ bool CPngEncoder::write(QImage image, const QString& path, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(error, file.errorString());
-    Sink sink{&file, false};
-    const bool written = writeChunks(&sink, header, rows.colorType(), packed.get(), packedSize);
+    Sink sink{&file, false, {}, {}, {}};
+    const bool written = writeChunks(&sink, header, rows.colorType(), &texts, packed.get(), packedSize);
+    for (const std::string& warning : sink.warnings)
+        qCWarning(lcExport).noquote() << "PNG:" << QString::fromStdString(warning) << "in" << path;
     if (written && !sink.failed && file.flush()) {
         file.close();
-        return true;
+        if (file.error() == QFileDevice::NoError)
+            return true;
     }
-    const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : QObject::tr("The file cannot be written.");
+    // The system's reason first (the disk is full), else libpng's.
+    QString reason = sink.failed ? sink.writeError
+                                 : (file.error() != QFileDevice::NoError ? file.errorString()
+                                                                         : QString::fromStdString(sink.error));
+    if (reason.isEmpty())
+        reason = QObject::tr("The file cannot be written.");
     file.close();
-    file.remove();
+    // Only a file of ours: the path may name a device or something the caller keeps.
+    if (QFileInfo(path).isFile())
+        file.remove();
     return fail(error, reason);
 }

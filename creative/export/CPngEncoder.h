@@ -6,9 +6,10 @@
 // Writes PNG files several times faster than Qt's writer, for the export of
 // camera-sized photos: every row gets the "Up" filter and the whole picture
 // is compressed at once by libdeflate, which beats zlib in speed and size;
-// libpng writes the chunks around it (with the picture's colour profile and
-// resolution). 8-bit grey, RGB and RGBA; a picture with more bits per
-// channel is left to Qt's writer, which keeps them.
+// libpng writes the chunks around it, keeping what Qt's writer keeps: the
+// colour profile, resolution, offset and texts. 8-bit grey, RGB and RGBA (a
+// grey picture with a profile is written as RGB, as the profile is RGB); a
+// picture with more bits per channel is left to Qt's writer, which keeps them.
 class CPngEncoder
 {
 public:
@@ -16,8 +17,10 @@ public:
     // on photos once the rows are filtered.
     static constexpr int kLevel = 1;
 
-    // False with *error set (when given) if the file cannot be written; a
-    // partly written file is removed. A picture handed over with std::move
-    // is let go as soon as its rows are filtered, before compression.
+    // False with *error set (when given) if the file cannot be written, with
+    // the system's reason ("No space left on device"); a partly written file
+    // is removed (a device the path names is left alone). A picture handed
+    // over with std::move is let go as soon as its rows are filtered, before
+    // compression.
     static bool write(QImage image, const QString& path, QString* error = nullptr);
 };

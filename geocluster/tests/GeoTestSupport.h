@@ -6,6 +6,7 @@
 #include "LoopbackHttpServer.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QUrlQuery>
@@ -44,9 +45,18 @@ inline void useServer(const LoopbackHttpServer& server, const QByteArray& key = 
     qputenv("BREVANTA_GEOCODE_TIMEOUT_MS", "800");
 }
 
+// Where the library keeps its log: the per-user state folder of the test's
+// own home (TestHome), under the program's name.
+inline QString logPath()
+{
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = state.startsWith('/') ? state : qEnvironmentVariable("HOME") + "/.local/state";
+    return base + "/Olmiro/Olmiro Brevanta/SPL.log";
+}
+
 inline QByteArray readLog()
 {
-    QFile file(QStringLiteral("SPL.log"));
+    QFile file(logPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -72,7 +82,7 @@ inline int countMessages(const QByteArray& prefix)
 
 inline void removeLog()
 {
-    QFile::remove(QStringLiteral("SPL.log"));
+    QFile::remove(logPath());
 }
 
 // The "location" parameter of a geocoding request: "latitude,longitude".

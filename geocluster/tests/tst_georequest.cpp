@@ -51,6 +51,8 @@ private slots:
     void locationText();
     void replies_data();
     void replies();
+    void replyIsCapped_data();
+    void replyIsCapped();
     void keyTravelsOnlyInTheRequest();
     void httpsByDefault();
     void httpsChecksTheCertificate();
@@ -64,6 +66,7 @@ private slots:
     void addressFromReply_data();
     void addressFromReply();
     void logIsOnlyAppended();
+    void logLivesInTheStateFolder();
     void writeDataAppendsBytes();
 
 private:
@@ -155,6 +158,35 @@ void TestGeoRequest::replies()
     const QList<QByteArray> messages = logMessages();
     QCOMPARE(messages.contains("[INFO]--地点结果：" + city), resultLogged);
     QCOMPARE(countMessages("[INFO]--地点结果："), resultLogged ? 1 : 0);
+}
+
+void TestGeoRequest::replyIsCapped_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<bool>("kept");
+    const QByteArray mib(1024 * 1024, ' ');
+    QTest::newRow("20 MiB announced") << Reply::json(QByteArray(20 * 1024 * 1024, ' ') + cityJson("Big")) << false;
+    QList<QByteArray> pieces;
+    for (int i = 0; i < 20; ++i)
+        pieces.append(mib);
+    pieces.append(cityJson("Big"));
+    Reply fast = chunked(pieces);
+    fast.chunkDelayMs = 0;
+    QTest::newRow("20 MiB chunked without pauses") << fast << false;
+    // Just within: spaces before the document are still JSON.
+    const QByteArray city = cityJson("Within");
+    QTest::newRow("at the cap") << Reply::json(QByteArray(int(getReq::kMaxReplyBytes) - city.size(), ' ') + city) << true;
+}
+
+void TestGeoRequest::replyIsCapped()
+{
+    QFETCH(Reply, reply);
+    QFETCH(bool, kept);
+    m_server.enqueue(reply);
+    const std::string body = ask(116.4, 39.9);
+    QVERIFY(body.size() <= getReq::kMaxReplyBytes);
+    QCOMPARE(QByteArray::fromStdString(getReq::getAddress(body)), kept ? QByteArray("Within") : QByteArray());
+    QCOMPARE(countMessages("[WARN]--reply larger than 1048576 bytes; dropped"), kept ? 0 : 1);
 }
 
 void TestGeoRequest::keyTravelsOnlyInTheRequest()
@@ -347,7 +379,8 @@ void TestGeoRequest::addressFromReply()
 void TestGeoRequest::logIsOnlyAppended()
 {
     {
-        QFile file(QStringLiteral("SPL.log"));
+        QVERIFY(QDir().mkpath(QFileInfo(logPath()).path()));
+        QFile file(logPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("earlier line\n");
     }
@@ -363,6 +396,34 @@ void TestGeoRequest::logIsOnlyAppended()
     for (int i = 0; i < 6; ++i)
         QVERIFY2(stamp.match(QString::fromUtf8(lines[i])).hasMatch(), lines[i].constData());
     QVERIFY(!log.contains(kKey));
+}
+
+// $XDG_STATE_HOME when it is an absolute path, else ~/.local/state; never
+// the folder the program was started from.
+void TestGeoRequest::logLivesInTheStateFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    for (const QString& state : {home + "/state é", QStringLiteral("relative/state"), QString()}) {
+        if (state.isEmpty())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+        const QString expected = (state.startsWith('/') ? state : home + "/.local/state")
+            + "/Olmiro/Olmiro Brevanta/SPL.log";
+        QCOMPARE(logPath(), expected);
+        QFile::remove(expected);
+        getReq::getAddress(cityJson("Here").toStdString());
+        QCOMPARE(logMessages(), QList<QByteArray>{"[INFO]--地点结果：Here"});
+        QVERIFY(!QFile::exists(QStringLiteral("SPL.log")));
+        QVERIFY(!QFile::exists(QStringLiteral("relative/state")));
+    }
+    QCOMPARE(QFileInfo(home + "/.local/state").permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFileDevice::Permissions());
+    if (before.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", before);
 }
 
 void TestGeoRequest::writeDataAppendsBytes()

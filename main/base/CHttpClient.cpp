@@ -1,6 +1,7 @@
 #include "base/CHttpClient.h"
 
 #include "base/BaseLog.h"
+#include "base/CReplyBody.h"
 #include "base/CServiceSettings.h"
 
 #include <QCoreApplication>
@@ -62,10 +63,24 @@ void CHttpClient::bound(QNetworkReply* reply, int timeoutMs, qint64 maxBytes)
         if (known && announced > maxBytes)
             cut(reply, "size");
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {
-        if (received > maxBytes)
-            cut(reply, "size");
-    });
+    // Every byte is counted as it arrives (Qt's progress signals are
+    // throttled, and a fast reply is over before the first), and Qt keeps
+    // no more than a small window of the body ahead of that count.
+    auto* body = new CReplyBody(reply, maxBytes);
+    QObject::connect(body, &CReplyBody::overrun, reply, [reply](const char* reason) { cut(reply, reason); });
+    reply->setReadBufferSize(kReadWindowBytes);
+}
+
+QByteArray CHttpClient::body(QNetworkReply* reply)
+{
+    const CReplyBody* taken = CReplyBody::of(reply);
+    return taken ? taken->body() : reply->readAll();
+}
+
+qint64 CHttpClient::bytesReceived(const QNetworkReply* reply)
+{
+    const CReplyBody* taken = CReplyBody::of(reply);
+    return taken ? taken->received() : 0;
 }
 
 QString CHttpClient::cutReason(const QNetworkReply* reply)
@@ -77,6 +92,9 @@ QNetworkRequest CHttpClient::request(const QUrl& url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Qt would ask for gzip by itself and inflate a whole read at once,
+    // before any cap can look at it: the bytes we count are the bytes sent.
+    request.setRawHeader("Accept-Encoding", "identity");
     const QString caFile = CServiceSettings::load().caFile;
     if (url.scheme() == QLatin1String("https") && !caFile.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

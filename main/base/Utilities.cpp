@@ -14,7 +14,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <sys/stat.h>
 
 bool fuzzyEqual(float a, float b)
 {
@@ -55,6 +59,22 @@ QString ensureDir(const QString& path)
     if (QDir::cleanPath(path) == QDir::cleanPath(fallback))
         return QString();
     return ensureDir(fallback);
+}
+
+QString makeFolders(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    // Folder by folder, so the one that fails and the system's reason are known.
+    for (int at = clean.indexOf(QLatin1Char('/'), 1); ; at = clean.indexOf(QLatin1Char('/'), at + 1)) {
+        const QString folder = at < 0 ? clean : clean.left(at);
+        const QFileInfo info(folder);
+        if (info.exists() && !info.isDir())
+            return QCoreApplication::translate("Utilities", "%1 is a file, not a folder").arg(folder);
+        if (!info.exists() && ::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+            return folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (at < 0)
+            return QString();
+    }
 }
 
 bool showInExplorer(const QString& path)

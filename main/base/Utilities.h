@@ -20,6 +20,10 @@ QString stripFileScheme(const QUrl& url);
 // Makes sure a folder exists and returns the folder to use: path itself, else
 // the temporary folder under the configuration folder, else "" (no folder).
 QString ensureDir(const QString& path);
+// Makes path and every missing folder above it. "" when the folder exists
+// afterwards, else why not, naming the folder that failed (for the user):
+// "/media/card/DCIM: Permission denied", "/home/a/out is a file, not a folder".
+QString makeFolders(const QString& path);
 
 // Shows a file in the desktop's file manager with the file selected, or opens
 // its folder when no file manager answers; false when path does not exist.

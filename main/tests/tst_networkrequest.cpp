@@ -157,19 +157,34 @@ private slots:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<bool>("newer");
         QTest::addColumn<QString>("version");
-        QTest::newRow("newer version") << Reply::json(versionReply(true, "2.6.0")) << true << "2.6.0";
-        QTest::newRow("no newer version") << Reply::json(versionReply(false, "2.6.0")) << false << "2.6.0";
-        QTest::newRow("no isOk, no data") << Reply::json("{}") << false << "";
-        QTest::newRow("not json") << Reply::html("<html>maintenance</html>") << false << "earlier";
-        QTest::newRow("json that is no object") << Reply::json("[1,2]") << false << "earlier";
-        QTest::newRow("http 500") << Reply::json(versionReply(true, "9.9.9"), 500) << false << "earlier";
-        QTest::newRow("no answer at all") << Reply::never() << false << "earlier";
+        QTest::addColumn<QString>("failure"); // why the check failed, "" when the reply was read
+        const QString late = QStringLiteral("It did not answer in time.");
+        const QString unreadable = QStringLiteral("Its answer could not be read.");
+        const QString oversized = QStringLiteral("Its answer was not an update record (too large or in an unknown coding).");
+        QTest::newRow("newer version") << Reply::json(versionReply(true, "2.6.0")) << true << "2.6.0" << "";
+        QTest::newRow("no newer version") << Reply::json(versionReply(false, "2.6.0")) << false << "2.6.0" << "";
+        QTest::newRow("no isOk, no data") << Reply::json("{}") << false << "" << "";
+        QTest::newRow("not json") << Reply::html("<html>maintenance</html>") << false << "earlier" << unreadable;
+        QTest::newRow("json that is no object") << Reply::json("[1,2]") << false << "earlier" << unreadable;
+        QTest::newRow("http 500") << Reply::json(versionReply(true, "9.9.9"), 500) << false << "earlier"
+                                  << "It answered with an error (HTTP 500).";
+        QTest::newRow("no answer at all") << Reply::never() << false << "earlier" << late;
         // Never silent for 400 ms, but 3 s in all: the bound is total.
         QTest::newRow("trickles past the deadline")
-            << Reply::trickle(versionReply(true, "9.9.9"), 10, 150) << false << "earlier";
+            << Reply::trickle(versionReply(true, "9.9.9"), 10, 150) << false << "earlier" << late;
         const QByteArray pad(1100 * 1024, 'p');
         QTest::newRow("larger than the cap")
-            << Reply::json("{\"pad\":\"" + pad + "\"," + versionReply(true, "9.9.9").mid(1)) << false << "earlier";
+            << Reply::json("{\"pad\":\"" + pad + "\"," + versionReply(true, "9.9.9").mid(1)) << false << "earlier"
+            << oversized;
+        Reply fast = Reply::json(QByteArray());
+        for (int i = 0; i < 20; ++i)
+            fast.chunks.append(QByteArray(1024 * 1024, ' '));
+        fast.chunks.append(versionReply(true, "9.9.9"));
+        fast.chunkDelayMs = 0;
+        QTest::newRow("20 MiB chunked without pauses") << fast << false << "earlier" << oversized;
+        QTest::newRow("gzip past the cap") << Reply::gzipped(QByteArray(1024 * 1024, ' '), 20) << false << "earlier"
+                                           << oversized;
+
     }
 
     void replies()
@@ -177,6 +192,7 @@ private slots:
         QFETCH(Reply, reply);
         QFETCH(bool, newer);
         QFETCH(QString, version);
+        QFETCH(QString, failure);
         useServer();
         writeServicesFile("timeout_ms=400\n");
         CNetworkRequest request;
@@ -196,6 +212,7 @@ private slots:
         QCOMPARE(fresh.count(), newer ? 1 : 0);
         QCOMPARE(none.count(), newer ? 0 : 1);
         QCOMPARE(request.newVersion(), version);
+        QCOMPARE(request.checkFailure(), failure);
 
         // A hung or failed check never blocks the next one.
         request.checkUpdateNow();

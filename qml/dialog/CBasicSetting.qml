@@ -34,7 +34,13 @@ Rectangle {
         refresh()
     }
 
-    Component.onCompleted: refresh()
+    // The boxes take their first entry while the page is being made; only
+    // a choice made after the page shows the working copy is the user's.
+    property bool filled: false
+    Component.onCompleted: {
+        refresh()
+        filled = true
+    }
     Connections {
         target: Setup
         function onUpdatetimeChanged() { updateBox.currentIndex = Setup.updatetime }
@@ -49,7 +55,7 @@ Rectangle {
         objectName: "languageBox"
         x: 130; y: 50; width: 450
         model: [qsTr("English")]
-        onCurrentIndexChanged: if (currentIndex >= 0 && currentIndex !== Setup.language) Setup.language = currentIndex
+        onCurrentIndexChanged: if (root.filled && currentIndex >= 0 && currentIndex !== Setup.language) Setup.language = currentIndex
     }
 
     CSettingsLabel { y: 95; width: 122; text: qsTr("Update") }
@@ -58,7 +64,7 @@ Rectangle {
         objectName: "updateBox"
         x: 130; y: 95; width: 255
         model: [qsTr("Every day"), qsTr("Every week"), qsTr("Every month"), qsTr("Never")]
-        onCurrentIndexChanged: if (currentIndex >= 0) root.chooseUpdate(currentIndex)
+        onCurrentIndexChanged: if (root.filled && currentIndex >= 0) root.chooseUpdate(currentIndex)
     }
     CCheckBox {
         id: autoUpdate

@@ -5,7 +5,8 @@ import "../component"
 
 // The version dialog: "checking" while an update check runs, then the
 // version the server named with its notes; with a newer version also the
-// badge and "Update", which opens its download page in the browser.
+// badge and "Update", which opens its download page in the browser. A check
+// that got no readable answer says so, with the reason and "Try Again".
 Dialog {
     id: root
     objectName: "replaceDialog"
@@ -17,8 +18,11 @@ Dialog {
     bottomPadding: 0
     closePolicy: Popup.NoAutoClose
 
-    // 0 checking; 1 ended without a newer version; 2 a newer version exists.
+    // 0 checking; 1 ended without a newer version; 2 a newer version exists;
+    // 3 the server could not be reached (or its answer not read).
     property int curState: 0
+    readonly property bool failed: curState === 3
+    property string failure: ""
     property string version: ""
     property string notes: ""
     // The download page "Update" opens; without a usable one it is disabled.
@@ -30,6 +34,7 @@ Dialog {
         curState = state
         if (state === 0)
             return
+        failure = state === 3 ? NetWorkRequest.checkFailure() : ""
         version = NetWorkRequest.newVersion()
         notes = NetWorkRequest.newContent()
         link = NetWorkRequest.newUrl()
@@ -110,7 +115,7 @@ Dialog {
                 objectName: "offeredVersion"
                 anchors { left: logo.right; leftMargin: 17 }
                 y: 55 - height / 2
-                text: root.version
+                text: root.failed ? qsTr("The update server could not be reached.") : root.version
                 color: "#FFFFFF"
                 font.family: "Roboto"
                 font.bold: true
@@ -139,7 +144,7 @@ Dialog {
                 TextArea {
                     objectName: "releaseNotes"
                     readOnly: true
-                    text: root.notes
+                    text: root.failed ? root.failure : root.notes
                     wrapMode: TextEdit.Wrap
                     color: "#FFFFFF"
                     font.family: "Roboto"
@@ -176,6 +181,20 @@ Dialog {
                 anchors { bottom: parent.bottom; bottomMargin: 27 }
                 text: qsTr("Update")
                 onClicked: NetWorkRequest.downloadNewVersion()
+            }
+            CBasicHollowButton {
+                objectName: "replaceRetry"
+                state: "green"
+                visible: root.failed
+                width: 100
+                height: 24
+                x: parent.width / 2 + 180
+                anchors { bottom: parent.bottom; bottomMargin: 27 }
+                text: qsTr("Try Again")
+                onClicked: {
+                    root.setState(0)
+                    NetWorkRequest.checkUpdateNow()
+                }
             }
         }
     }

@@ -16,7 +16,13 @@ Rectangle {
         openers.checked = Setup.openersAndEndings !== 0
     }
 
-    Component.onCompleted: refresh()
+    // The boxes take their first entry while the page is being made; only
+    // a choice made after the page shows the working copy is the user's.
+    property bool filled: false
+    Component.onCompleted: {
+        refresh()
+        filled = true
+    }
     Connections {
         target: Setup
         function onPhotolengthChanged() { lengthBox.currentIndex = Setup.photolength }
@@ -30,7 +36,7 @@ Rectangle {
         objectName: "photoLengthBox"
         x: 188; y: 50; width: 255
         model: ["1s", "2s", "3s", "4s", "5s", "10s"]
-        onCurrentIndexChanged: if (currentIndex >= 0 && currentIndex !== Setup.photolength) Setup.photolength = currentIndex
+        onCurrentIndexChanged: if (root.filled && currentIndex >= 0 && currentIndex !== Setup.photolength) Setup.photolength = currentIndex
     }
     CSettingsLabel { y: 95; width: 176; text: qsTr("Transitions") }
     CComboBox {
@@ -38,7 +44,7 @@ Rectangle {
         objectName: "transitionBox"
         x: 188; y: 95; width: 255
         model: [qsTr("Fadein"), qsTr("Wipeup"), qsTr("Wipedown"), qsTr("wipeleft"), qsTr("Wiperight"), qsTr("Random")]
-        onCurrentIndexChanged: if (currentIndex >= 0 && currentIndex !== Setup.transitions) Setup.transitions = currentIndex
+        onCurrentIndexChanged: if (root.filled && currentIndex >= 0 && currentIndex !== Setup.transitions) Setup.transitions = currentIndex
     }
     // Kept for the stored key; the row is never shown.
     CCheckBox {

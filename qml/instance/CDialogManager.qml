@@ -259,9 +259,9 @@ Item {
             aboutDialog = create("CAboutDialog.qml", Qt.size(582, 372))
         showCenter(aboutDialog)
     }
-    // A check that finds nothing new shows no dialog unless one was opened.
+    // A check that finds nothing new, or fails, shows no dialog unless one was opened.
     function showReplaceDialog(state) {
-        if (!replaceDialog && state === 1)
+        if (!replaceDialog && (state === 1 || state === 3))
             return
         if (!replaceDialog)
             replaceDialog = create("CReplaceDialog.qml", Qt.size(582, 348))
@@ -277,7 +277,7 @@ Item {
     Connections {
         target: NetWorkRequest
         function onSigNewVersion() { root.showReplaceDialog(2) }
-        function onSigNoNewVersion() { root.showReplaceDialog(1) }
+        function onSigNoNewVersion() { root.showReplaceDialog(NetWorkRequest.checkFailure().length > 0 ? 3 : 1) }
     }
 
     // The crop dialog is made anew each time, over the whole uncropped picture.
@@ -363,7 +363,7 @@ Item {
         target: CExport
         function onFinished() {
             if (CExport.failureCount() > 0)
-                root.showExportFailDialog(CExport.failureCount() + qsTr(" photos failed to export"), CExport.failures())
+                root.showExportFailDialog(CExport.failureSummary(), CExport.failures())
         }
         function onExportRefused(message) { root.showDialogMessageBox(qsTr("Export"), message) }
         function onPrintFinished(printedPages, failedFiles) {

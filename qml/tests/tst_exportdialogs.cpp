@@ -39,6 +39,29 @@ void runQml(Frame& frame, const QString& code)
     QVERIFY2(probe, qPrintable(component.errorString()));
 }
 
+// An item by object name in the window's item tree: a Repeater's rows are
+// not QObject children of the item they are shown in.
+QQuickItem* shownItem(QQuickItem* under, const QString& name)
+{
+    if (!under || under->objectName() == name)
+        return under;
+    for (QQuickItem* child : under->childItems())
+        if (QQuickItem* found = shownItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// A text property of the export singleton, as QML reads it.
+QString exportDataText(Frame& frame, const char* name)
+{
+    QQmlComponent component(frame.engine.get());
+    component.setData(QByteArray("import QtQuick 2.12\nimport qml.singleton 1.0\nQtObject { property string value: CExportData.")
+                          + name + " }",
+                      QUrl(QStringLiteral("qrc:/probe.qml")));
+    std::unique_ptr<QObject> probe(component.create());
+    return probe ? probe->property("value").toString() : QString();
+}
+
 void clickAt(QQuickWindow* window, QQuickItem* item, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::mouseClick(window, Qt::LeftButton, modifiers, item->mapToScene(at).toPoint());
@@ -192,6 +215,29 @@ private slots:
         QCOMPARE(warnings.take().filter(".qml"), QStringList());
     }
 
+    // A folder that cannot be made is named in the words shown, not counted as photos.
+    void aFolderThatCannotBeMadeIsNamed()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        PhotoFiles photos;
+        frame.model()->setSource({photos.add(m_dir.filePath("unmade-src"), "a.jpg", 40, 30)});
+        QFile blocker(m_dir.filePath("unmade-blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        const QString out = m_dir.filePath("unmade-blocker/out");
+        runQml(frame, QString("CExportData.exportFolder = \"%1\"; CExportData.isSelectd = false").arg(out));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QObject* failures = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((failures = frame.find("exportFailDialog")) && failures->property("visible").toBool(),
+                                 30000);
+        QCOMPARE(frame.find("exportFailSummary")->property("text").toString(),
+                 "The folder " + out + " cannot be made; no photo was exported.");
+        QVERIFY(QMetaObject::invokeMethod(failures, "accept"));
+    }
+
     // As a user does it: the grid has the keyboard, the tool bar's Export
     // opens the dialog, Ctrl+A and the typed folder stay in its field, and the
     // photos counted are the ones written, into the folder typed.
@@ -246,6 +292,53 @@ private slots:
         // With the dialogs gone the grid has the keyboard again.
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         QTRY_COMPARE(model->selectedItems().size(), 5);
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // Choosing a format or a container makes the page anew; the field that
+    // had the keyboard has it again, so typing goes on where it was.
+    void theKeyboardStaysInTheFieldAfterAChoice()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        PhotoFiles photos;
+        frame.model()->setSource({photos.add(m_dir.filePath("keys-src"), "a.jpg", 40, 30)});
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        QQuickWindow* window = frame.window();
+        const auto typeInto = [&](const char* row, const QString& text) {
+            QQuickItem* field = frame.find(row)->findChild<QQuickItem*>("folderText");
+            QTRY_VERIFY(field && field->hasActiveFocus());
+            const QString before = field->property("text").toString();
+            for (const QChar c : text)
+                QTest::keyClick(window, c.toLatin1());
+            QCOMPARE(field->property("text").toString(), before + text);
+        };
+        typeInto("photoFolder", "/a");
+        for (const char* format : {"format1", "format2", "format0"}) {
+            QQuickItem* row = shownItem(window->contentItem(), format);
+            QVERIFY(row);
+            clickCentre(window, row);
+            typeInto("photoFolder", "b");
+        }
+        QVERIFY(exportDataText(frame, "exportFolder").endsWith(QStringLiteral("/abbb")));
+
+        // The video tab: the name field first; the folder field, once clicked, keeps it.
+        QVERIFY(frame.find<QQuickItem>("videoTab"));
+        clickCentre(window, frame.find<QQuickItem>("videoTab"));
+        QTRY_VERIFY(frame.find<QQuickItem>("videoName") && frame.find<QQuickItem>("videoName")->hasActiveFocus());
+        clickCentre(window, frame.find("videoFolder")->findChild<QQuickItem*>("folderText"));
+        QTest::keyClick(window, Qt::Key_End);
+        typeInto("videoFolder", "/v");
+        for (const char* container : {"container1", "container3"}) {
+            QQuickItem* row = shownItem(window->contentItem(), container);
+            QVERIFY(row);
+            clickCentre(window, row);
+            typeInto("videoFolder", "c");
+        }
+        QVERIFY(exportDataText(frame, "videoPath").endsWith(QStringLiteral("/vcc")));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
         QCOMPARE(warnings.take(), QStringList());
     }
 

@@ -117,6 +117,61 @@ private slots:
         qunsetenv("BREVANTA_UPDATE_SCHEME");
     }
 
+    // A new user's first run: no settings saved and none read yet (this case
+    // runs before any other makes the back end). Loading a page must not
+    // write the boxes' first entries into the working copy: Cancel reverts
+    // to the saved values and Save keeps what was chosen.
+    void settingsKeepWhatWasChosenOnTheFirstRun()
+    {
+        QVERIFY(!saved("photolength").isValid());
+        AppFrame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        auto* setup = frame.engine->rootContext()->contextProperty(QStringLiteral("Setup")).value<CSetup*>();
+        QVERIFY(setup);
+        QObject* dialog = openSettings(frame);
+        QVERIFY(dialog);
+        const auto shown = [&](int row, const char* box) {
+            QObject* shownPage = page(dialog, row);
+            return shownPage ? shownPage->findChild<QObject*>(QLatin1String(box))->property("currentIndex").toInt() : -1;
+        };
+        QCOMPARE(shown(1, "photoLengthBox"), 2);
+        QCOMPARE(setup->photolength(), 2);
+
+        for (const int chosen : {1, 3, 2}) {
+            choose(page(dialog, 1), "photoLengthBox", chosen);
+            QCOMPARE(setup->photolength(), chosen);
+            QVERIFY(QMetaObject::invokeMethod(frame.find("settingsCancel"), "clicked"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+            QVERIFY(openSettings(frame));
+            QCOMPARE(shown(1, "photoLengthBox"), 2);
+            QCOMPARE(setup->photolength(), 2);
+        }
+        QVERIFY(!saved("photolength").isValid());
+
+        // "2s" and "Every month", Save: stored, and shown so on every later
+        // opening, also when the pages are made again.
+        choose(page(dialog, 1), "photoLengthBox", 1);
+        choose(page(dialog, 0), "updateBox", 2);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "save"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(saved("photolength").toInt(), 1);
+        QCOMPARE(saved("updatetime").toInt(), 2);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(openSettings(frame));
+            QCOMPARE(shown(1, "photoLengthBox"), 1);
+            QCOMPARE(shown(0, "updateBox"), 2);
+            QCOMPARE(setup->photolength(), 1);
+            QCOMPARE(setup->updatetime(), 2);
+            QVERIFY(QMetaObject::invokeMethod(dialog, round == 0 ? "save" : "reject"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
+        QCOMPARE(saved("photolength").toInt(), 1);
+        QCOMPARE(saved("updatetime").toInt(), 2);
+        QFile::remove(iniPath());
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
     void loadsCleanly_data()
     {
         QTest::addColumn<QString>("file");
@@ -318,7 +373,8 @@ private slots:
 
     // Without an update server "Check Update" is disabled, as the Help links
     // are without a site; with one, a check that cannot reach it shows the
-    // checking page, then the version page without an offer.
+    // checking page, then says that the server could not be reached and
+    // why, with "Try Again" instead of an empty offer.
     void checkUpdateSaysWhatItIsDoing()
     {
         {
@@ -345,13 +401,30 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(dialog->property("visible").toBool());
         QVERIFY(dialog->findChild<QObject*>("checkingPage")->property("visible").toBool());
-        QTRY_COMPARE(dialog->property("curState").toInt(), 1);
+        QTRY_COMPARE(dialog->property("curState").toInt(), 3);
         QVERIFY(dialog->property("visible").toBool());
         QVERIFY(dialog->findChild<QObject*>("versionPage")->property("visible").toBool());
         QVERIFY(!dialog->findChild<QObject*>("checkingPage")->property("visible").toBool());
-        QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(), QString());
+        QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(),
+                 QStringLiteral("The update server could not be reached."));
+        QCOMPARE(dialog->findChild<QObject*>("releaseNotes")->property("text").toString(),
+                 QStringLiteral("The connection was refused."));
+        QVERIFY(!dialog->findChild<QObject*>("newBadge")->property("visible").toBool());
         QVERIFY(!dialog->findChild<QObject*>("replaceUpdate")->property("visible").toBool());
         QVERIFY(dialog->findChild<QObject*>("replaceCancel")->property("visible").toBool());
+
+        // The server is back: "Try Again" checks anew and shows its answer.
+        LoopbackHttpServer back;
+        QVERIFY(back.start());
+        qputenv("BREVANTA_UPDATE_HOST", back.hostAndPort());
+        back.setDefaultReply(Reply::json("{\"isOk\":false,\"data\":{\"productVersion\":\"2.5.0\"}}"));
+        QObject* retry = dialog->findChild<QObject*>("replaceRetry");
+        QVERIFY(retry->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(retry, "clicked"));
+        QTRY_COMPARE(dialog->property("curState").toInt(), 1);
+        QCOMPARE(back.requestCount(), 1);
+        QCOMPARE(dialog->findChild<QObject*>("offeredVersion")->property("text").toString(), QStringLiteral("2.5.0"));
+        QVERIFY(!retry->property("visible").toBool());
         QCOMPARE(warnings.take(), QStringList());
     }
 

@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <zlib.h>
+
 namespace brevanta::test {
 
 LoopbackHttpServer::Reply LoopbackHttpServer::Reply::json(const QByteArray& body, int status)
@@ -33,6 +35,30 @@ LoopbackHttpServer::Reply LoopbackHttpServer::Reply::trickle(const QByteArray& b
     for (int at = 0; at < body.size(); at += piece)
         reply.chunks.append(body.mid(at, piece));
     reply.chunkDelayMs = everyMs;
+    return reply;
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::gzipped(const QByteArray& piece, int repeats)
+{
+    Reply reply = json(QByteArray());
+    reply.headers.append(Header("Content-Encoding", "gzip"));
+    z_stream z{};
+    // 15 + 16: a gzip header and trailer, as a web server sends.
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return reply;
+    char out[64 * 1024];
+    for (int i = 0; i <= repeats; ++i) {
+        const bool last = i == repeats;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
+        z.avail_in = last ? 0 : static_cast<uInt>(piece.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            reply.body.append(out, int(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
     return reply;
 }
 

@@ -55,6 +55,10 @@ public:
         // body as JSON, in chunks of pieceBytes, one every everyMs: a host
         // that is never silent long, yet takes long in total.
         static Reply trickle(const QByteArray& body, int pieceBytes, int everyMs);
+        // repeats copies of piece, sent gzip-compressed with
+        // "Content-Encoding: gzip" whatever the client asked for; a few KiB
+        // on the wire can stand for hundreds of MiB.
+        static Reply gzipped(const QByteArray& piece, int repeats);
         static Reply never();
     };
 

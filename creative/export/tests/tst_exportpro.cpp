@@ -667,21 +667,51 @@ private slots:
         QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"good.png"});
     }
 
+    // Which folder could not be made and why, instead of a count of photos
+    // of which none was tried. Paths: "@" stands for this test's folder.
+    void folderThatCannotBeMadeIsReported_data()
+    {
+        QTest::addColumn<QString>("target");  // the export folder
+        QTest::addColumn<QString>("failing"); // the folder the reason names, and why
+        QTest::newRow("a file in the way") << "@/blocker/out" << "@/blocker is a file, not a folder";
+        QTest::newRow("a folder we may not write") << "@/locked/out/deeper" << "@/locked/out: Permission denied";
+        QTest::newRow("a place no folder can be made")
+            << "/proc/brevanta-export/out" << "/proc/brevanta-export: No such file or directory";
+    }
+
     void folderThatCannotBeMadeIsReported()
     {
+        QFETCH(QString, target);
+        QFETCH(QString, failing);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const bool locked = tag == QLatin1String("a folder we may not write");
+        if (locked && ::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        const QString base = folder("nofolder-" + QString(tag).replace(' ', '-'));
+        target.replace('@', base);
+        failing.replace('@', base);
+        QVERIFY(QDir().mkpath(base));
+        if (locked) {
+            QVERIFY(QDir().mkpath(base + "/locked"));
+            QVERIFY(QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QFile blocker(base + "/blocker");
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
         PhotoFiles photos;
         SImageModelData* item = photos.add(folder("nofolder-src"), "a.jpg", 20, 20);
-        QFile blocker(folder("blocker"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
         CPreviewDataModel model;
         show(model, {item});
         CExportPro exporter;
-        const QList<float> progress
-            = run(exporter, [&] { exporter.exportCurrent(&model, folder("blocker") + "/out", "Original"); });
+        const QList<float> progress = run(exporter, [&] { exporter.exportCurrent(&model, target, "Original"); });
+        if (locked)
+            QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(progress, QList<float>());
         QCOMPARE(exporter.failureCount(), 1);
-        QCOMPARE(exporter.failures().first().toMap().value("file").toString(), folder("blocker") + "/out/");
+        const QVariantMap failure = exporter.failures().first().toMap();
+        QCOMPARE(failure.value("file").toString(), target + "/");
+        QCOMPARE(failure.value("reason").toString(), "The folder cannot be made: " + failing);
+        QCOMPARE(exporter.failureSummary(), "The folder " + target + " cannot be made; no photo was exported.");
     }
 
     void readOnlyTargetIsReported()

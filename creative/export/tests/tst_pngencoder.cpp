@@ -2,8 +2,12 @@
 #include "export/CPngEncoder.h"
 
 #include <QColorSpace>
+#include <QImageWriter>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 Q_DECLARE_METATYPE(QImage::Format)
 
@@ -93,6 +97,62 @@ private slots:
         QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
         QCOMPARE(back.dotsPerMeterX(), 11811);
         QCOMPARE(back.dotsPerMeterY(), 11811);
+    }
+
+    // What Qt's own writer keeps, ours keeps: the texts (short, long and
+    // beyond Latin-1) and the offset.
+    void textsAndOffsetAreKeptAsQtKeepsThem()
+    {
+        QImage original = picture(24, 16, QImage::Format_RGB32);
+        original.setText(QStringLiteral("Title"), QStringLiteral("Harbour at dawn"));
+        original.setText(QStringLiteral("Description"), QString(3000, QLatin1Char('d')));
+        original.setText(QStringLiteral("Comment"), QStringLiteral("Straße, 東京, ☀"));
+        original.setOffset(QPoint(12, -3));
+        const QString ours = m_folder.filePath("texts.png");
+        const QString qts = m_folder.filePath("texts-qt.png");
+        QVERIFY(CPngEncoder::write(original, ours));
+        QVERIFY(QImageWriter(qts, "png").write(original));
+        const QImage back(ours);
+        const QImage reference(qts);
+        QVERIFY(!back.isNull());
+        QStringList keys = back.textKeys();
+        QStringList referenceKeys = reference.textKeys();
+        keys.sort();
+        referenceKeys.sort();
+        QCOMPARE(keys, referenceKeys);
+        for (const QString& key : original.textKeys())
+            QCOMPARE(back.text(key), original.text(key));
+        QCOMPARE(back.offset(), reference.offset());
+        QCOMPARE(back.offset(), QPoint(12, -3));
+    }
+
+    // A grey picture's RGB profile is kept (the file is written as RGB),
+    // and the picture looks as it did.
+    void greyPictureKeepsItsProfile()
+    {
+        QImage original = picture(30, 20, QImage::Format_Grayscale8);
+        original.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+        const QString path = m_folder.filePath("grey-profile.png");
+        QVERIFY(CPngEncoder::write(original, path));
+        const QImage back(path);
+        QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), original.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A write the disk refuses says why. /dev/full takes the file's bytes
+    // through the same path and answers every one "no space left".
+    void aFullDiskIsNamedAsTheReason()
+    {
+        const QString full = QStringLiteral("/dev/full");
+        if (!QFileInfo(full).isWritable())
+            QSKIP("no writable /dev/full here");
+        // Larger than the file's buffer, and small enough to fail only at the end.
+        for (const int side : {300, 4}) {
+            QString error;
+            QVERIFY(!CPngEncoder::write(picture(side, side, QImage::Format_RGB32), full, &error));
+            QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        }
+        QVERIFY(QFileInfo::exists(full)); // a device is never removed
     }
 
     void unwritablePlaceFailsAndLeavesNothing()

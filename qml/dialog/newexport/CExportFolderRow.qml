@@ -13,6 +13,7 @@ Row {
     signal chosen(string path)
 
     function takeKeyboard() { field.forceActiveFocus() }
+    readonly property bool hasKeyboard: field.activeFocus
 
     // The folder can also change from outside (the chooser, the settings).
     onFolderChanged: if (field.text !== folder) field.text = folder

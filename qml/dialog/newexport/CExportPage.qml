@@ -17,7 +17,15 @@ Item {
         firstName = CExport.firstPicName(model)
         firstSize = CExport.firstPicSize(model)
     }
-    function takeKeyboard() { folderRow.takeKeyboard() }
+    // Which field has the keyboard ("folder", "subfolder" or ""), and give
+    // it to one of them (the folder field unless "subfolder" is named).
+    function keyboardField() { return folderRow.hasKeyboard ? "folder" : (subfolder.activeFocus ? "subfolder" : "") }
+    function takeKeyboard(field) {
+        if (field === "subfolder")
+            subfolder.forceActiveFocus()
+        else
+            folderRow.takeKeyboard()
+    }
 
     Component.onCompleted: count()
     // What is counted is what an export started now takes.

@@ -11,16 +11,21 @@ Item {
     ]
     property int chosen: 0
 
+    // The page is made anew for the format; the field that had the
+    // keyboard has it again on the new page.
     function choose(index) {
+        var field = page.item ? page.item.keyboardField() : ""
         chosen = index
         CExportData.exportFormat = formats[index].value
         page.source = ""
         page.source = "qrc:///qml/dialog/newexport/CExportPage.qml"
+        if (field.length > 0)
+            takeKeyboard(field)
     }
 
-    function takeKeyboard() {
+    function takeKeyboard(field) {
         if (page.item)
-            page.item.takeKeyboard()
+            page.item.takeKeyboard(field)
     }
 
     Component.onCompleted: {

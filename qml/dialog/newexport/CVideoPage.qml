@@ -13,16 +13,21 @@ Item {
     })
     property int chosen: 0
 
+    // The details are made anew for the container; the field that had the
+    // keyboard has it again on the new page.
     function choose(index) {
+        var field = details.item ? details.item.keyboardField() : ""
         chosen = index
         CExportData.videoExt = "." + containers[index]
         details.source = ""
         details.setSource("qrc:///qml/dialog/newexport/CVideoPagedetils.qml",
                           { "encoders": encoders[containers[index]] })
+        if (field.length > 0)
+            takeKeyboard(field)
     }
-    function takeKeyboard() {
+    function takeKeyboard(field) {
         if (details.item)
-            details.item.takeKeyboard()
+            details.item.takeKeyboard(field)
     }
     // The container shown is the one an export sends.
     Component.onCompleted: {

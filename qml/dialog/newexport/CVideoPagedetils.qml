@@ -9,7 +9,15 @@ Item {
     id: root
     property var encoders: []
 
-    function takeKeyboard() { videoName.forceActiveFocus() }
+    // Which field has the keyboard ("name", "folder" or ""), and give it to
+    // one of them (the video name unless "folder" is named).
+    function keyboardField() { return videoName.activeFocus ? "name" : (folderRow.hasKeyboard ? "folder" : "") }
+    function takeKeyboard(field) {
+        if (field === "folder")
+            folderRow.takeKeyboard()
+        else
+            videoName.forceActiveFocus()
+    }
 
     // The page shows what an export started now sends: the codec chosen
     // before when this container offers it, else its first one, which is
@@ -105,6 +113,7 @@ Item {
             }
         }
         CExportFolderRow {
+            id: folderRow
             objectName: "videoFolder"
             title: qsTr("Export to")
             folder: CExportData.videoPath
