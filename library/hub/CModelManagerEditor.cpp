@@ -199,7 +199,7 @@ void CModelManager::startSave(SImageModelData* item)
 void CModelManager::writeEdit(SImageModelData* item)
 {
     storePictureState(item);
-    const quint64 job = m_saveTasker->setTask(m_editProvider->currentImage(), m_editProperty->zoom(),
+    const quint64 job = m_saveTasker->setTask(m_editProvider->editedImage(), m_editProperty->zoom(),
                                               m_editProperty->rotate(), m_editProperty->flipState());
     // The files go to the photo that was saved, whichever is current when they are written.
     if (job != 0)

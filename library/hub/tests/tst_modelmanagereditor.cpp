@@ -71,14 +71,6 @@ class TestModelManagerEditor : public QObject
         return items;
     }
 
-    // Puts an answer of the provider on screen as the edit view does: the
-    // view's request makes it what the editor shows.
-    static void showAnswer(CModelManager& hub, const QString& url)
-    {
-        hub.setImgMem(url);
-        hub.editProvider()->requestPixmap(url.mid(int(qstrlen("image://mem/"))), nullptr, QSize());
-    }
-
     static bool shows(CModelManager& hub, int k)
     {
         return !hub.imgMem().isEmpty() && hub.editProvider()->currentImage().width() == widthOf(k);
@@ -147,7 +139,7 @@ private slots:
         hub.editProperty()->toggleFlipVer();
         hub.saveClip(200, 150, 10, 20, 100, 50);
         hub.editProvider()->clip(200, 150, 10, 20, 100, 50);
-        showAnswer(hub, hub.editProvider()->exColor(0, 0, 0, 0, 40));
+        hub.setImgMem(hub.editProvider()->exColor(0, 0, 0, 0, 40));
         hub.setImgIndex(1);
         QTRY_VERIFY(shows(hub, 1));
         QCOMPARE(items[0]->rotate, 90);
@@ -202,7 +194,7 @@ private slots:
         QVERIFY(shows(hub, 0));
         hub.saveClip(200, 150, 0, 0, 100, 150);
         hub.editProvider()->clip(200, 150, 0, 0, 100, 150);
-        showAnswer(hub, hub.editProvider()->color());
+        hub.setImgMem(hub.editProvider()->color());
         hub.keepHeldPhoto(false);
         QVERIFY(shows(hub, 1));
         QVERIFY(!hub.currentClip()->isValid());
