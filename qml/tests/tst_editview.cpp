@@ -3,7 +3,10 @@
 // holds it, a slider's clear button, the wheel over the page, an edit saved
 // through the view shows in the grid with the edited pixels, a switch never
 // carries one photo's colours into another, quick switching ends on the last
-// photo, and crops at free and fixed ratios, dragged and typed.
+// photo, and crops at free and fixed ratios, dragged and typed. An edit
+// survives a switch and a press on the photo shown, the crop dialog crops
+// the photo it shows and shows it turned and flipped as the view does, the
+// flip buttons flip as seen, and a slider knob is taken at its track's end.
 
 #include "AppFrame.h"
 #include "ImageCompare.h"

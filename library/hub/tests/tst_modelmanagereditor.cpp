@@ -283,6 +283,7 @@ private slots:
         hub.setImgIndex(1);
         // Still photo 0's picture: a colour step lands on it, not on photo 1.
         QVERIFY(!hub.editProvider()->exColor(0, 0, 0, 0, -90).isEmpty());
+        hub.editProperty()->flipShownHor();
         if (files)
             hub.saveTasker();
         else
@@ -295,6 +296,9 @@ private slots:
         QCOMPARE(*items[1]->color, SColorSetting());
         QCOMPARE(items[1]->rotate, 0);
         QCOMPARE(items[0]->rotate, 90);
+        QCOMPARE(items[0]->flipState, int(CImgEditProperty::VerFlip));
+        QCOMPARE(items[1]->flipState, int(CImgEditProperty::NoFlip));
+        QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::NoFlip);
         QVERIFY(items[0]->color);
         QCOMPARE(items[0]->color->colorSaturation, -90.0f);
         const QImage expected = CImgEditProvider::readWorkingImage(items[1]->info->basic->path);
