@@ -4,6 +4,7 @@
 #include "editor/EditorLog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -64,6 +65,52 @@ float CImgEditProperty::getGoodRatio(int pw, int ph, int w, int h) const
     const float ratio = std::min(horizontal, vertical) - 1e-5f;
     qCDebug(lcEditor) << "getGoodRatio-->" << ratio;
     return ratio;
+}
+
+void CImgEditProperty::flipShownHor()
+{
+    if (m_rotate % 180 == 0)
+        toggleFlipHor();
+    else
+        toggleFlipVer();
+}
+
+void CImgEditProperty::flipShownVer()
+{
+    if (m_rotate % 180 == 0)
+        toggleFlipVer();
+    else
+        toggleFlipHor();
+}
+
+QRect CImgEditProperty::unturnedRect(const QRectF& shown, int shownW, int shownH, int rotate, int flipState)
+{
+    const int left = qBound(0, qRound(shown.left()), shownW);
+    const int top = qBound(0, qRound(shown.top()), shownH);
+    const int right = qBound(left, qRound(shown.right()), shownW);
+    const int bottom = qBound(top, qRound(shown.bottom()), shownH);
+    const bool sideways = rotate % 180 != 0;
+    const int w = sideways ? shownH : shownW;
+    const int h = sideways ? shownW : shownH;
+    // The shown point (u, v) back through the clockwise turn, then the flip.
+    auto back = [&](int u, int v) {
+        QPoint p;
+        switch (rotate) {
+        case 90: p = QPoint(v, h - u); break;
+        case 180: p = QPoint(w - u, h - v); break;
+        case 270: p = QPoint(w - v, u); break;
+        default: p = QPoint(u, v); break;
+        }
+        if (flipState == HorFlip)
+            p.setX(w - p.x());
+        else if (flipState == VerFlip)
+            p.setY(h - p.y());
+        return p;
+    };
+    const QPoint a = back(left, top);
+    const QPoint b = back(right, bottom);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QSize(std::abs(a.x() - b.x()), std::abs(a.y() - b.y())));
 }
 
 void CImgEditProperty::reset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 
 // The view transforms of the photo in the editor: quarter turns, zoom, flip
 // and whether the edited or the unedited picture is shown. QML applies them
@@ -39,6 +40,15 @@ public:
     Q_INVOKABLE void toggleFlipHor() { setFlipState(m_flipState == HorFlip ? NoFlip : HorFlip); }
     Q_INVOKABLE void toggleFlipVer() { setFlipState(m_flipState == VerFlip ? NoFlip : VerFlip); }
     Q_INVOKABLE void noFlip() { setFlipState(NoFlip); }
+    // Flips as the user sees the picture: the flip is drawn before the turn,
+    // so on a quarter-turned view the other stored flip is the one that looks
+    // left to right (or top to bottom).
+    Q_INVOKABLE void flipShownHor();
+    Q_INVOKABLE void flipShownVer();
+    // A rectangle drawn on a shownW x shownH picture as shown, turned by
+    // rotate and flipped by flipState, as the rectangle on the picture before
+    // both; its edges are rounded to whole pixels, not its position and size.
+    Q_INVOKABLE static QRect unturnedRect(const QRectF& shown, int shownW, int shownH, int rotate, int flipState);
     Q_INVOKABLE void showSource() { setShowMode(SourceMode); }
     Q_INVOKABLE void showEffect() { setShowMode(EffectMode); }
     // The zoom that shows a pw x ph picture whole in a w x h area.

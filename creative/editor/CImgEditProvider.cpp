@@ -76,11 +76,15 @@ QImage CImgEditProvider::cut(const QImage& picture, int w, int h, int clipX, int
     // pixel photo drawn 700 wide is 3000 pixels, not 2999). Products are kept
     // to the picture before they become ints, so a record from elsewhere can
     // never overflow.
-    auto scaled = [](int value, int size, int shown) {
-        return int(std::clamp(double(value) * double(size) / double(shown), -double(size), double(size)));
+    auto scaled = [](double value, int size, int shown) {
+        return int(std::clamp(value * double(size) / double(shown), -double(size), 2.0 * double(size)));
     };
-    const QRect rect(scaled(clipX, picture.width(), w), scaled(clipY, picture.height(), h),
-                     scaled(clipW, picture.width(), w), scaled(clipH, picture.height(), h));
+    // Both edges are scaled, not the position and the width: a crop that
+    // reaches the shown picture's edge reaches the picture's edge.
+    const int left = scaled(clipX, picture.width(), w);
+    const int top = scaled(clipY, picture.height(), h);
+    const QRect rect(left, top, scaled(double(clipX) + clipW, picture.width(), w) - left,
+                     scaled(double(clipY) + clipH, picture.height(), h) - top);
     // A rectangle reaching past the picture keeps only what lies on it; one
     // wholly off it cuts nothing (copying an empty rectangle would copy all).
     const QRect onPicture = rect.intersected(picture.rect());
@@ -100,6 +104,7 @@ QString CImgEditProvider::colorUrl(bool rendered)
     Locker lock(&m_mutex);
     if (!rendered || !m_colorEdit->result(m_adjusted))
         return QString();
+    m_answered = m_adjusted;
     return makeUrl(QStringLiteral("color"));
 }
 
@@ -112,6 +117,7 @@ QString CImgEditProvider::clip(int w, int h, int clipX, int clipY, int clipW, in
     if (cropped.isNull())
         return QString();
     m_cropped = cropped;
+    m_answered = m_cropped;
     m_colorEdit->setSource(m_cropped);
     return makeUrl(QStringLiteral("clip"));
 }
@@ -200,7 +206,7 @@ QPixmap CImgEditProvider::requestPixmap(const QString& id, QSize* size, const QS
         const QString path = QUrl::fromPercentEncoding(id.toUtf8());
         answer = readWorkingImage(path);
         m_path = path;
-        m_loaded = m_current = answer;
+        m_loaded = m_current = m_answered = answer;
         m_colorEdit->setSource(answer);
     }
     if (size && !answer.isNull())
@@ -249,6 +255,7 @@ QString CImgEditProvider::install(SEditPicture& picture)
     const bool rendered = picture.hasColor && !m_adjusted.isNull();
     // What a save right after the switch writes is what the answer shows.
     m_current = rendered ? m_adjusted : cropped ? m_cropped : m_loaded;
+    m_answered = m_current;
     {
         const ColorHold hold(*this);
         m_colorEdit->adopt(std::move(picture.render), picture.hasColor ? &picture.color : nullptr);
@@ -262,4 +269,10 @@ QImage CImgEditProvider::currentImage() const
 {
     Locker lock(&m_mutex);
     return m_current;
+}
+
+QImage CImgEditProvider::editedImage() const
+{
+    Locker lock(&m_mutex);
+    return m_answered;
 }

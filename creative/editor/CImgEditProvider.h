@@ -64,6 +64,10 @@ public:
     QString loadImage(const QString& path, const SClipRect* clip, const SColorSetting* color);
     // What the edit view shows now: cropped and colour-adjusted when it is.
     QImage currentImage() const;
+    // The picture of the newest crop or colour answer (or of the photo put
+    // in): what the view shows once it has asked for it, so a save made
+    // before the view has drawn it writes the edit all the same.
+    QImage editedImage() const;
     CImgColorEdit* colorEdit() const { return m_colorEdit; }
 
 private:
@@ -73,6 +77,7 @@ private:
     mutable QRecursiveMutex m_mutex;
     int m_counter = 0;
     QImage m_current;
+    QImage m_answered;
     QString m_path;
     QImage m_loaded;
     QImage m_cropped;

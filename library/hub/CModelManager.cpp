@@ -133,7 +133,18 @@ void CModelManager::setImgIndex(int index)
     if (isView("Slideshow") && showSlideshowPage(index))
         return;
     const int last = m_previewModel->rowCount() - 1;
-    showPhoto(qBound(-1, index < 0 ? 0 : index, last));
+    const int row = qBound(-1, index < 0 ? 0 : index, last);
+    // A press on the photo the editor already has only selects it: loading
+    // it again would throw away its edit.
+    const int dataIndex = m_previewModel->getShowlistindex(row);
+    SImageModelData* item = row >= 0 ? m_previewModel->itemAt(dataIndex) : nullptr;
+    if (row == m_imgIndex && item && item == m_loadItem) {
+        setImgDataIndex(dataIndex);
+        m_previewModel->setCurrentIndex(dataIndex);
+        m_previewModel->selectOnly(dataIndex);
+        return;
+    }
+    showPhoto(row);
 }
 
 void CModelManager::showPhoto(int index)

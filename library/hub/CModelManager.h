@@ -147,6 +147,10 @@ public:
     Q_INVOKABLE bool saveCurInfo();
     Q_INVOKABLE void saveTasker();
     Q_INVOKABLE void saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH);
+    // While kept (the crop dialog is open on it), the editor holds on to the
+    // photo it shows: a photo switched to meanwhile is put in its place only
+    // when it is let go.
+    Q_INVOKABLE void keepHeldPhoto(bool keep);
     Q_INVOKABLE void faceProcess();
 
 public slots:
@@ -233,6 +237,15 @@ private:
     // Zoom, turn, flip, crop and colours of the picture the editor holds.
     void storePictureState(SImageModelData* item);
     void startSave(SImageModelData* item);
+    // Stores the state into the photo and writes its files, as "OK" does.
+    void writeEdit(SImageModelData* item);
+    // Whether the turn, flip, crop or colours the editor shows differ from
+    // what the held photo's record keeps.
+    bool heldEditChanged() const;
+    // Before the held picture goes, a changed edit is kept as "OK" keeps it.
+    void keepHeldEdit();
+    // The editor is about to show something else than the held photo.
+    void letGoOfHeldPhoto();
     CImgEditProperty* m_editProperty = nullptr;
     // The hub's child until it is registered; then the engine owns it.
     QPointer<CImgEditProvider> m_editProvider;
@@ -244,6 +257,12 @@ private:
     SImageModelData* m_loadItem = nullptr;
     // The serial whose picture the editor holds (m_loadSerial once it landed).
     quint64 m_heldSerial = 0;
+    // The photo whose picture the editor shows, even while another is on its way.
+    SImageModelData* m_heldItem = nullptr;
+    bool m_keepHeld = false;
+    // The current photo's picture, landed while the held one was kept.
+    quint64 m_deferredSerial = 0;
+    std::shared_ptr<SEditPicture> m_deferred;
     // A save asked for while the current photo's load was on its way runs
     // when it lands; a further switch drops it.
     enum class WaitingSave { None, State, Files };

@@ -68,16 +68,74 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
         m_waitingSave = WaitingSave::None;
         return;
     }
-    copyClipRect(m_clip.get(), item->clip.get());
+    // The crop dialog works on the picture it shows: the photo switched to
+    // takes its place once the dialog is closed.
+    if (m_keepHeld) {
+        m_deferredSerial = serial;
+        m_deferred = picture;
+        return;
+    }
+    // An edit made on the photo before, also one made while this one was on
+    // its way, is kept as "OK" keeps it before its picture goes.
+    keepHeldEdit();
     m_heldSerial = serial;
-    setImgMem(m_editProvider->install(*picture));
-    m_editProperty->setRotate(item->rotate);
-    m_editProperty->setFlipState(CImgEditProperty::FlipState(item->flipState));
+    // Back on the photo the editor still holds: what it shows is newer than
+    // the record the picture was made from.
+    if (item != m_heldItem) {
+        m_heldItem = item;
+        copyClipRect(m_clip.get(), item->clip.get());
+        setImgMem(m_editProvider->install(*picture));
+        m_editProperty->setRotate(item->rotate);
+        m_editProperty->setFlipState(CImgEditProperty::FlipState(item->flipState));
+    }
     const WaitingSave waiting = std::exchange(m_waitingSave, WaitingSave::None);
     if (waiting == WaitingSave::Files)
         startSave(item);
     else if (waiting == WaitingSave::State)
         storePictureState(item);
+}
+
+void CModelManager::keepHeldPhoto(bool keep)
+{
+    if (keep == m_keepHeld)
+        return;
+    m_keepHeld = keep;
+    if (keep || !m_deferred)
+        return;
+    const std::shared_ptr<SEditPicture> picture = std::exchange(m_deferred, nullptr);
+    onImageLoaded(m_deferredSerial, picture);
+}
+
+bool CModelManager::heldEditChanged() const
+{
+    const SImageModelData* item = m_heldItem;
+    if (!item || !m_editProvider)
+        return false;
+    if (item->rotate != m_editProperty->rotate() || item->flipState != m_editProperty->flipState())
+        return true;
+    const SClipRect none;
+    const SClipRect& saved = item->clip ? *item->clip : none;
+    const bool cropped = m_clip->isValid();
+    if (cropped != saved.isValid())
+        return true;
+    if (cropped
+        && (saved.picW != m_clip->picW || saved.picH != m_clip->picH || saved.clipX != m_clip->clipX
+            || saved.clipY != m_clip->clipY || saved.clipW != m_clip->clipW || saved.clipH != m_clip->clipH))
+        return true;
+    const std::unique_ptr<SColorSetting> shown = m_editProvider->colorEdit()->toSetting();
+    return !(*shown == (item->color ? *item->color : SColorSetting()));
+}
+
+void CModelManager::keepHeldEdit()
+{
+    if (heldEditChanged())
+        writeEdit(m_heldItem);
+}
+
+void CModelManager::letGoOfHeldPhoto()
+{
+    keepHeldEdit();
+    m_heldItem = nullptr;
 }
 
 SImageModelData* CModelManager::heldPhoto() const
@@ -135,8 +193,13 @@ void CModelManager::saveTasker()
 void CModelManager::startSave(SImageModelData* item)
 {
     saveCurTitle();
+    writeEdit(item);
+}
+
+void CModelManager::writeEdit(SImageModelData* item)
+{
     storePictureState(item);
-    const quint64 job = m_saveTasker->setTask(m_editProvider->currentImage(), m_editProperty->zoom(),
+    const quint64 job = m_saveTasker->setTask(m_editProvider->editedImage(), m_editProperty->zoom(),
                                               m_editProperty->rotate(), m_editProperty->flipState());
     // The files go to the photo that was saved, whichever is current when they are written.
     if (job != 0)

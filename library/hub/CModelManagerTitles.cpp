@@ -120,6 +120,8 @@ void CModelManager::saveCurTitle()
 
 void CModelManager::showPage(const SPageStyle* page, int index, bool isOpener)
 {
+    // The page takes the editor's picture and view: the photo before keeps its edit.
+    letGoOfHeldPhoto();
     setIsLike(false);
     setHasTxt(false);
     m_imgIndex = index;

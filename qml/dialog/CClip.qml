@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import com.olmiro.func 1.0
 
 // Draws the crop rectangle on the whole picture, free or at a fixed aspect
 // ratio, with grips at its corners and edges. All values are in this item's
@@ -14,6 +15,11 @@ Item {
     property int img_real_width: 0
     property int img_real_height: 0
     property real fScale: 1
+    // The picture is shown turned and flipped as the edit view shows it; all
+    // sizes and the rectangle are of the picture so shown.
+    property int rotate: 0
+    property int flipState: 0
+    readonly property bool sideways: rotate % 180 !== 0
     property real clip_x: 0
     property real clip_y: 0
     property real clip_w: 0
@@ -32,8 +38,8 @@ Item {
 
     // The picture has its size: fit it and let the rectangle cover it.
     function layoutPicture() {
-        img_real_width = picture.implicitWidth
-        img_real_height = picture.implicitHeight
+        img_real_width = sideways ? picture.implicitHeight : picture.implicitWidth
+        img_real_height = sideways ? picture.implicitWidth : picture.implicitHeight
         fScale = EditProperty.getGoodRatio(img_real_width, img_real_height, width, height)
         img_width = Math.floor(img_real_width * fScale)
         img_height = Math.floor(img_real_height * fScale)
@@ -193,10 +199,14 @@ Item {
     Image {
         id: picture
         objectName: "clipPicture"
-        x: root.img_x
-        y: root.img_y
-        width: root.img_width
-        height: root.img_height
+        // Drawn as the edit view draws it: mirrored, then turned; a top to
+        // bottom flip is a mirror and half a turn more.
+        width: root.sideways ? root.img_height : root.img_width
+        height: root.sideways ? root.img_width : root.img_height
+        x: root.img_x + (root.img_width - width) / 2
+        y: root.img_y + (root.img_height - height) / 2
+        mirror: root.flipState !== ImgEditProperty.NoFlip
+        rotation: root.rotate + (root.flipState === ImgEditProperty.VerFlip ? 180 : 0)
         source: root.imgSoruce
         smooth: true
         asynchronous: true

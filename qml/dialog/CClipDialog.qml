@@ -15,10 +15,28 @@ CBasicDialog {
     width: 812
     height: 552
 
+    // The photo's turn and flip as the view showed them when the dialog
+    // opened: the dialog shows the photo so, whatever happens behind it.
+    property int rotate: 0
+    property int flipState: 0
+    // The editor keeps this photo until the dialog goes, so the crop can only
+    // land on the photo shown here.
+    Component.onCompleted: {
+        rotate = EditProperty.rotate
+        flipState = EditProperty.flipState
+        ModelMgr.keepHeldPhoto(true)
+    }
+    Component.onDestruction: ModelMgr.keepHeldPhoto(false)
+    onClosed: ModelMgr.keepHeldPhoto(false)
+
+    // The rectangle is drawn on the turned picture; the crop is kept on the
+    // picture before the turn, which the view then turns.
     function confirm() {
-        var picW = clip.img_width, picH = clip.img_height
-        var x = Math.floor(clip.getClipX() - clip.img_x), y = Math.floor(clip.getClipY() - clip.img_y)
-        var w = Math.floor(clip.getClipWidth()), h = Math.floor(clip.getClipHeight())
+        var sideways = rotate % 180 !== 0
+        var picW = sideways ? clip.img_height : clip.img_width, picH = sideways ? clip.img_width : clip.img_height
+        var drawn = Qt.rect(clip.getClipX() - clip.img_x, clip.getClipY() - clip.img_y, clip.getClipWidth(), clip.getClipHeight())
+        var cut = EditProperty.unturnedRect(drawn, clip.img_width, clip.img_height, rotate, flipState)
+        var x = cut.x, y = cut.y, w = cut.width, h = cut.height
         console.debug("picW:", picW, "picH:", picH, "x:", x, "y:", y, "clipW:", w, "clipH:", h)
         ModelMgr.saveClip(picW, picH, x, y, w, h)
         ImgProvider.clip(picW, picH, x, y, w, h)
@@ -39,6 +57,8 @@ CBasicDialog {
             id: clip
             anchors { fill: parent; leftMargin: 30; topMargin: 30; rightMargin: 30; bottomMargin: 80 }
             imgSoruce: root.source
+            rotate: root.rotate
+            flipState: root.flipState
         }
         Rectangle {
             anchors { left: parent.left; right: parent.right; bottom: bar.top }

@@ -61,10 +61,16 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             x: root.positionOf(root.value) - 1 - width / 2
         }
+        // Wider than the track by half the handle each side, so a handle at
+        // either end is taken by its whole face.
         MouseArea {
-            anchors.fill: parent
-            onPressed: root.userSet(root.valueAt(mouse.x))
-            onPositionChanged: if (pressed) root.userSet(root.valueAt(mouse.x))
+            objectName: "sliderMouse"
+            x: -7
+            width: parent.width + 14
+            height: parent.height
+            preventStealing: true
+            onPressed: root.userSet(root.valueAt(mouse.x + x))
+            onPositionChanged: if (pressed) root.userSet(root.valueAt(mouse.x + x))
         }
     }
     Image {

@@ -88,8 +88,8 @@ Rectangle {
         case "origi_size": CForwardSignal.sigGoodRatio(); break
         case "1-1": EditProperty.noZoom(); break
         case "rotation": EditProperty.rightRotate90(); break
-        case "flip_hor": EditProperty.toggleFlipHor(); break
-        case "flip_ver": EditProperty.toggleFlipVer(); break
+        case "flip_hor": EditProperty.flipShownHor(); break
+        case "flip_ver": EditProperty.flipShownVer(); break
         case "clip": CForwardSignal.sigShowClipArea(); break
         case "play": CForwardSignal.sigPreviewVideo(); break
         case "remove": ModelMgr.removeCurrent(); break

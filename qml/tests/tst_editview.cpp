@@ -3,7 +3,10 @@
 // holds it, a slider's clear button, the wheel over the page, an edit saved
 // through the view shows in the grid with the edited pixels, a switch never
 // carries one photo's colours into another, quick switching ends on the last
-// photo, and crops at free and fixed ratios, dragged and typed.
+// photo, and crops at free and fixed ratios, dragged and typed. An edit
+// survives a switch and a press on the photo shown, the crop dialog crops
+// the photo it shows and shows it turned and flipped as the view does, the
+// flip buttons flip as seen, and a slider knob is taken at its track's end.
 
 #include "AppFrame.h"
 #include "ImageCompare.h"
@@ -13,7 +16,9 @@
 #include "editor/CImgColorEditCache.h"
 #include "editor/CImgEditProperty.h"
 #include "editor/CImgEditProvider.h"
+#include "editor/CImgLoadThread.h"
 #include "editor/CSaveImgTasker.h"
+#include "editor/SEditPicture.h"
 #include "hub/CModelManager.h"
 #include "hub/CPreviewDataModel.h"
 #include "QmlTestLoader.h"
@@ -180,6 +185,47 @@ class TestEditView : public QObject
         QVERIFY(qAbs(slider->property("value").toDouble() - value) < 1);
     }
     double sliderValue(const QString& name) const { return named(editView(), name)->property("value").toDouble(); }
+
+    // Presses the strip cell of shown row, at a point of the 162 x 84 cell.
+    void pressStripCell(int row, QPointF at = QPointF(81, 42))
+    {
+        auto* strip = named(editView(), QStringLiteral("editStrip"));
+        QVERIFY(strip);
+        click(m_frame->window(), strip, QPointF(row * 170 + at.x() - strip->property("contentX").toDouble(), at.y()));
+    }
+    SImageModelData* currentItem() const { return m_frame->model()->itemAt(m_frame->hub()->imgDataIndex()); }
+    // What the edit view shows of the edited picture, less a 2-pixel rim.
+    QImage viewPicture() const
+    {
+        auto* edited = named(editView(), QStringLiteral("editedPicture"));
+        const QRect shown = edited->mapRectToScene(QRectF(0, 0, edited->width(), edited->height())).toAlignedRect();
+        return m_frame->window()->grabWindow().copy(shown.adjusted(2, 2, -2, -2));
+    }
+    void clickButton(const QString& name) { click(m_frame->window(), named(editView(), name)); }
+    // The crop dialog's picture as it is on screen, less a 2-pixel rim.
+    QImage dialogPicture(QQuickItem* clip) const
+    {
+        const QRect shown = clip->mapRectToScene(shownPicture(clip)).toAlignedRect();
+        return m_frame->window()->grabWindow().copy(shown.adjusted(2, 2, -2, -2));
+    }
+    // A picture in four coloured quarters with a white mark at the top left,
+    // so every turn and flip looks different.
+    static QImage quarters(int w, int h)
+    {
+        QImage photo(w, h, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        painter.fillRect(0, 0, w / 2, h / 2, QColor(220, 40, 40));
+        painter.fillRect(w / 2, 0, w - w / 2, h / 2, QColor(40, 200, 60));
+        painter.fillRect(0, h / 2, w / 2, h - h / 2, QColor(40, 60, 220));
+        painter.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(230, 210, 40));
+        painter.fillRect(w / 32, h / 20, w / 6, h / 10, Qt::white);
+        painter.end();
+        return photo;
+    }
+    static double psnrScaled(const QImage& a, const QImage& b)
+    {
+        return brevanta::test::psnr(a, b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
 
     int sizeIndexOf(const QSize& working) const
     {
@@ -542,11 +588,249 @@ private slots:
         const SClipRect* saved = m_frame->hub()->currentClip();
         QVERIFY(saved->isValid());
         QCOMPARE(saved->picW, int(picture.width()));
-        QCOMPARE(saved->clipW, int(dragged.width()));
+        // The edges are rounded, not the position and the width apart.
+        const double left = dragged.left() - picture.left(), top = dragged.top() - picture.top();
+        QCOMPARE(saved->clipX, qRound(left));
+        QCOMPARE(saved->clipW, qRound(left + dragged.width()) - qRound(left));
+        QCOMPARE(saved->clipH, qRound(top + dragged.height()) - qRound(top));
+        // Dragged to an edge, the crop ends on it, on the shown picture and
+        // on the photo.
+        const bool toRight = qAbs(dragged.right() - picture.right()) < 0.5;
+        const bool toBottom = qAbs(dragged.bottom() - picture.bottom()) < 0.5;
+        QVERIFY(toRight || toBottom);
+        if (toRight)
+            QCOMPARE(saved->clipX + saved->clipW, saved->picW);
+        if (toBottom)
+            QCOMPARE(saved->clipY + saved->clipH, saved->picH);
         const QSize working = CImgEditProvider::workingSize(QImage(photo, QImage::Format_RGB32)).size();
         QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
-        QTRY_COMPARE(shownSize(), QSize(int(saved->clipW * float(working.width()) / saved->picW),
-                                        int(saved->clipH * float(working.height()) / saved->picH)));
+        auto edge = [](int value, int size, int shown) { return int(double(value) * size / shown); };
+        QTRY_COMPARE(shownSize(), QSize(edge(saved->clipX + saved->clipW, working.width(), saved->picW)
+                                            - edge(saved->clipX, working.width(), saved->picW),
+                                        edge(saved->clipY + saved->clipH, working.height(), saved->picH)
+                                            - edge(saved->clipY, working.height(), saved->picH)));
+        if (toRight)
+            QCOMPARE(shownSize().width(), working.width() - edge(saved->clipX, working.width(), saved->picW));
+    }
+
+    // Turned, coloured and cropped at 16:9 through the window, then another
+    // photo from the strip and back: the edit is there again, and it was
+    // written as "OK" writes it.
+    void switchAndBackKeepsTheEdit()
+    {
+        importPhotos({QSize(1600, 1200), QSize(1200, 800)});
+        openFirstInEditor();
+        SImageModelData* first = currentItem();
+        clickButton(QStringLiteral("fast_rotation"));
+        QCOMPARE(m_frame->hub()->editProperty()->rotate(), 90);
+        openColourPanel();
+        pressSlider(QStringLiteral("saturationSlider"), 60);
+        QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
+        const float saturation = m_frame->hub()->editProvider()->colorEdit()->colorSaturation();
+        QObject* dialog = openCropDialog();
+        QVERIFY(dialog);
+        auto* clip = dialog->property("clipArea").value<QQuickItem*>();
+        QTRY_VERIFY(clip->property("img_width").toInt() > 0);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, 4)));
+        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        const QSize cropped = shownSize();
+        // Turned a quarter, the crop of the picture is 9:16 so the view shows 16:9.
+        QVERIFY2(qAbs(double(cropped.height()) / cropped.width() - 16.0 / 9) < 0.02,
+                 qPrintable(QStringLiteral("%1x%2").arg(cropped.width()).arg(cropped.height())));
+
+        pressStripCell(1);
+        QTRY_COMPARE(m_frame->hub()->imgIndex(), 1);
+        QTRY_COMPARE(shownSize(), CImgEditProvider::readWorkingImage(currentItem()->info->basic->path).size());
+        QCOMPARE(m_frame->hub()->editProperty()->rotate(), 0);
+        QTRY_COMPARE(sliderValue(QStringLiteral("saturationSlider")), 0.0);
+        QTRY_VERIFY_WITH_TIMEOUT(first->lastFile.contains(QLatin1String("Brevanta_")), 10000);
+        QCOMPARE(QImage(first->lastFile).size(), cropped);
+
+        pressStripCell(0);
+        QTRY_COMPARE(m_frame->hub()->imgIndex(), 0);
+        QTRY_COMPARE(shownSize(), cropped);
+        QCOMPARE(m_frame->hub()->editProperty()->rotate(), 90);
+        QCOMPARE(m_frame->hub()->editProvider()->colorEdit()->colorSaturation(), saturation);
+        QTRY_COMPARE(sliderValue(QStringLiteral("saturationSlider")), double(saturation));
+        QVERIFY(m_frame->hub()->currentClip()->isValid());
+    }
+
+    // A press on the shown photo's own cell, or a rating given on its stars,
+    // keeps the edit on screen.
+    void pressOnTheShownPhotoInTheStripKeepsItsEdit()
+    {
+        importPhotos({QSize(640, 480), QSize(600, 400)});
+        openFirstInEditor();
+        SImageModelData* item = currentItem();
+        clickButton(QStringLiteral("fast_rotation"));
+        openColourPanel();
+        pressSlider(QStringLiteral("saturationSlider"), -70);
+        QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
+        const QString shown = m_frame->hub()->imgMem();
+
+        pressStripCell(0);
+        QTest::qWait(200);
+        QCOMPARE(m_frame->hub()->imgMem(), shown);
+        // The third star of the cell's rating, 15 pixels into the stars.
+        pressStripCell(0, QPointF(5 + 15 + 15, 2 + 75));
+        const int row = m_frame->model()->rowOf(item);
+        QTRY_COMPARE(m_frame->model()->data(m_frame->model()->index(row), CPreviewDataModel::SelfRatingRole).toInt(), 3);
+        QTest::qWait(200);
+        QCOMPARE(m_frame->hub()->imgMem(), shown);
+        QCOMPARE(m_frame->hub()->editProperty()->rotate(), 90);
+        QVERIFY(qAbs(sliderValue(QStringLiteral("saturationSlider")) + 70) < 1);
+        QVERIFY(qAbs(m_frame->hub()->editProvider()->colorEdit()->colorSaturation() + 70) < 1);
+    }
+
+    // The crop dialog opened while the photo switched to is still loading
+    // shows the photo before and crops it; confirmed after the other has
+    // loaded, the photo switched to keeps no crop.
+    void cropDialogBeforeTheLoadCropsThePhotoItShows()
+    {
+        importPhotos({QSize(1600, 1200), QSize(900, 1600)});
+        openFirstInEditor();
+        SImageModelData* first = currentItem();
+        const QSize firstSize = shownSize();
+        auto* loader = m_frame->hub()->findChild<CImgLoadThread*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(loader);
+        QObject* manager = m_frame->find("dialogManager");
+        // In one go, as a fast user: the next photo, then "Crop".
+        SImageModelData* second = m_frame->model()->itemAt(m_frame->model()->getShowlistindex(1));
+        const QSize secondSize = CImgEditProvider::readWorkingImage(second->info->basic->path).size();
+        QVERIFY(secondSize != firstSize);
+        QSignalSpy landed(loader, SIGNAL(loaded(quint64, std::shared_ptr<SEditPicture>)));
+        m_frame->hub()->setImgIndex(1);
+        QVERIFY(QMetaObject::invokeMethod(manager, "showClipDialog"));
+        auto* dialog = manager->property("clipDialog").value<QObject*>();
+        QVERIFY(dialog);
+        auto* clip = dialog->property("clipArea").value<QQuickItem*>();
+        QTRY_VERIFY(clip->property("img_width").toInt() > 0);
+        QTRY_COMPARE(landed.size(), 1);
+        QTest::qWait(100);
+        // Still the first photo, in the dialog and behind it.
+        QCOMPARE(QSize(clip->property("img_real_width").toInt(), clip->property("img_real_height").toInt()), firstSize);
+        QCOMPARE(shownSize(), firstSize);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, 1)));
+        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        QTRY_COMPARE(shownSize(), secondSize);
+        QCOMPARE(currentItem(), second);
+        QVERIFY(!m_frame->hub()->currentClip()->isValid());
+        QVERIFY(!second->clip || !second->clip->isValid());
+        QVERIFY(first->clip && first->clip->isValid());
+        QCOMPARE(first->clip->clipW, first->clip->clipH);
+        QTRY_VERIFY_WITH_TIMEOUT(first->lastFile.contains(QLatin1String("Brevanta_")), 10000);
+        const QImage firstFile(first->lastFile);
+        QVERIFY2(qAbs(double(firstFile.width()) / firstFile.height() - 1) < 0.01,
+                 qPrintable(QStringLiteral("%1x%2").arg(firstFile.width()).arg(firstFile.height())));
+        QTest::qWait(200);
+        QCOMPARE(shownSize(), secondSize);
+    }
+
+    // The crop dialog shows the photo turned and flipped as the view does,
+    // and the ratio chosen is the ratio of the result as the view shows it,
+    // with the very part drawn on.
+    void cropDialogWorksOnThePictureAsShown_data()
+    {
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<int>("flip");
+        QTest::newRow("quarter turn") << 90 << 0;
+        QTest::newRow("three quarters, mirrored") << 270 << 1;
+        QTest::newRow("half turn, upside down") << 180 << 2;
+        QTest::newRow("quarter turn, upside down") << 90 << 2;
+        QTest::newRow("upright, mirrored") << 0 << 1;
+    }
+    void cropDialogWorksOnThePictureAsShown()
+    {
+        QFETCH(int, rotate);
+        QFETCH(int, flip);
+        const QImage photo = quarters(1600, 1200);
+        importPictures({photo});
+        openFirstInEditor();
+        CImgEditProperty* property = m_frame->hub()->editProperty();
+        property->setRotate(rotate);
+        property->setFlipState(CImgEditProperty::FlipState(flip));
+        const QImage working = CImgEditProvider::workingSize(photo);
+        const QImage asShown = CSaveImgTasker::transformed(working, 1.0f, rotate, flip);
+
+        QObject* dialog = openCropDialog();
+        QVERIFY(dialog);
+        auto* clip = dialog->property("clipArea").value<QQuickItem*>();
+        QTRY_VERIFY(clip->property("img_width").toInt() > 0);
+        QTest::qWait(100);
+        const QRectF picture = shownPicture(clip);
+        QVERIFY(qAbs(picture.width() / picture.height() - double(asShown.width()) / asShown.height()) < 0.01);
+        QCOMPARE(clip->property("img_real_width").toInt(), asShown.width());
+        const double onScreen = psnrScaled(dialogPicture(clip), asShown.copy(QRect(QPoint(3, 3), asShown.size() - QSize(6, 6))));
+        QVERIFY2(onScreen > 20, qPrintable(QStringLiteral("%1 dB").arg(onScreen)));
+
+        QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, 4))); // 16:9
+        // Off the middle, so a rectangle taken back the wrong way shows.
+        auto* mouse = named(clip, QStringLiteral("clipMouse"));
+        const QRectF chosen = clipRect(clip);
+        const QPointF from = chosen.center();
+        QTest::mouseMove(m_frame->window(), mouse->mapToScene(from).toPoint());
+        QTest::mousePress(m_frame->window(), Qt::LeftButton, Qt::NoModifier, mouse->mapToScene(from).toPoint());
+        QTest::mouseMove(m_frame->window(), mouse->mapToScene(from - QPointF(30, 20)).toPoint());
+        QTest::mouseMove(m_frame->window(), mouse->mapToScene(from - QPointF(400, 400)).toPoint());
+        QTest::mouseRelease(m_frame->window(), Qt::LeftButton, Qt::NoModifier, mouse->mapToScene(from - QPointF(400, 400)).toPoint());
+        const QRectF drawn = clipRect(clip).translated(-picture.topLeft());
+        QCOMPARE(drawn.topLeft(), QPointF(0, 0));
+        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        QTRY_VERIFY(shownSize() != working.size());
+        const QImage result = CSaveImgTasker::transformed(m_frame->hub()->editProvider()->currentImage(), 1.0f,
+                                                          property->rotate(), property->flipState());
+        QVERIFY2(qAbs(double(result.width()) / result.height() - 16.0 / 9) < 0.02,
+                 qPrintable(QStringLiteral("%1x%2").arg(result.width()).arg(result.height())));
+        const double scale = asShown.width() / picture.width();
+        const QRect part = QRectF(drawn.x() * scale, drawn.y() * scale, drawn.width() * scale, drawn.height() * scale).toRect();
+        const double db = psnrScaled(result, asShown.copy(part));
+        QVERIFY2(db > 30, qPrintable(QStringLiteral("%1 dB").arg(db)));
+    }
+
+    // "Flip horizontally" mirrors the picture left to right as it is seen,
+    // turned or not.
+    void flipHorizontallyMirrorsThePictureAsSeen()
+    {
+        importPictures({quarters(640, 427)});
+        openFirstInEditor();
+        for (int turns = 0; turns < 4; ++turns) {
+            const QImage before = viewPicture();
+            clickButton(QStringLiteral("fast_flip_hor"));
+            QTRY_VERIFY(m_frame->hub()->editProperty()->flipState() != CImgEditProperty::NoFlip);
+            QTest::qWait(50);
+            const double db = brevanta::test::psnr(viewPicture(), before.mirrored(true, false));
+            QVERIFY2(db > 25, qPrintable(QStringLiteral("turn %1: %2 dB").arg(turns * 90).arg(db)));
+            clickButton(QStringLiteral("fast_flip_hor"));
+            QTRY_COMPARE(m_frame->hub()->editProperty()->flipState(), CImgEditProperty::NoFlip);
+            clickButton(QStringLiteral("fast_rotation"));
+            QTest::qWait(50);
+        }
+    }
+
+    // The Vignette "Radius" knob at its left end is dragged by its face.
+    void sliderKnobIsDraggedFromItsEnd()
+    {
+        importPhotos({QSize(640, 360)});
+        openFirstInEditor();
+        openColourPanel();
+        QQuickItem* slider = named(editView(), QStringLiteral("radiusSlider"));
+        QVERIFY(slider);
+        QCOMPARE(slider->property("value").toDouble(), 0.0);
+        QQuickItem* handle = named(slider, QStringLiteral("sliderHandle"));
+        const QPoint face = handle->mapToScene(QPointF(handle->width() / 2 - 2, handle->height() / 2)).toPoint();
+        QTest::mouseMove(m_frame->window(), face);
+        QTest::mousePress(m_frame->window(), Qt::LeftButton, Qt::NoModifier, face);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(m_frame->window(), face + QPoint(10 * step, 0));
+        QTest::mouseRelease(m_frame->window(), Qt::LeftButton, Qt::NoModifier, face + QPoint(60, 0));
+        const double value = slider->property("value").toDouble();
+        QVERIFY2(qAbs(value - 58.0 / 187 * 100) < 2, qPrintable(QString::number(value)));
+        QTRY_VERIFY(qAbs(m_frame->hub()->editProvider()->colorEdit()->size() - value) < 0.01);
     }
 };
 

@@ -2,10 +2,32 @@
 
 #include "TestMain.h"
 #include "editor/CImgEditProperty.h"
+#include "editor/CSaveImgTasker.h"
 #include "records/SClipRect.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+
+// Every pixel tells where it lies, so a picture shows how it was turned.
+QImage markedPicture(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb(x, y, (x * 7 + y * 13) % 256));
+    return picture;
+}
+
+// The picture as the view draws it: flipped, then turned.
+QImage shown(const QImage& picture, int rotate, int flip)
+{
+    return CSaveImgTasker::transformed(picture, 1.0f, rotate, flip);
+}
+
+} // namespace
 
 class TestEditorState : public QObject
 {
@@ -85,6 +107,53 @@ private slots:
         QCOMPARE(state.zoom(), 1.0f);
         QCOMPARE(state.flipState(), CImgEditProperty::NoFlip);
         QCOMPARE(state.showMode(), CImgEditProperty::SourceMode);
+    }
+
+    // "Flip horizontally" mirrors the picture left to right on screen at
+    // every turn, "Flip vertically" top to bottom.
+    void flipButtonsFlipThePictureAsShown()
+    {
+        const QImage picture = markedPicture(40, 24);
+        for (int rotate : {0, 90, 180, 270}) {
+            for (bool horizontal : {true, false}) {
+                CImgEditProperty state;
+                state.setRotate(rotate);
+                const QImage before = shown(picture, rotate, state.flipState());
+                if (horizontal)
+                    state.flipShownHor();
+                else
+                    state.flipShownVer();
+                QCOMPARE(state.rotate(), rotate);
+                QVERIFY(state.flipState() != CImgEditProperty::NoFlip);
+                QCOMPARE(shown(picture, rotate, state.flipState()), before.mirrored(horizontal, !horizontal));
+                if (horizontal)
+                    state.flipShownHor();
+                else
+                    state.flipShownVer();
+                QCOMPARE(state.flipState(), CImgEditProperty::NoFlip);
+            }
+        }
+    }
+
+    // A rectangle drawn on the turned and flipped picture, taken back to the
+    // picture before both, cuts what was drawn on: the cut shown the same
+    // way is the drawn part of the shown picture.
+    void rectangleOnTheShownPictureCutsWhatWasDrawnOn()
+    {
+        const QImage picture = markedPicture(60, 40);
+        const QRectF drawn(7.4, 3.6, 20.2, 11.5); // edges round to 7, 4, 28, 15
+        for (int rotate : {0, 90, 180, 270}) {
+            for (int flip : {0, 1, 2}) {
+                const QImage view = shown(picture, rotate, flip);
+                const QRect onPicture = CImgEditProperty::unturnedRect(drawn, view.width(), view.height(), rotate, flip);
+                const QImage cut = shown(picture.copy(onPicture), rotate, flip);
+                QVERIFY2(cut == view.copy(QRect(QPoint(7, 4), QPoint(27, 14))),
+                         qPrintable(QStringLiteral("turn %1 flip %2").arg(rotate).arg(flip)));
+            }
+        }
+        // Past the picture's edges it ends at them.
+        QCOMPARE(CImgEditProperty::unturnedRect(QRectF(-3, -2, 70, 50), 60, 40, 0, 0), QRect(0, 0, 60, 40));
+        QCOMPARE(CImgEditProperty::unturnedRect(QRectF(10, 0, 29.6, 60), 40, 60, 90, 0), QRect(0, 0, 60, 30));
     }
 
     void clipRecord()

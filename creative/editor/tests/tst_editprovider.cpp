@@ -121,8 +121,14 @@ private slots:
         QCOMPARE(provider.requestPixmap(idOf(provider.original()), &size, QSize()).size(), QSize(960, 540));
         QCOMPARE(provider.currentImage().size(), QSize(480, 360));
 
-        // A new crop replaces the old one, cut from the loaded picture.
+        // A new crop replaces the old one, cut from the loaded picture; it
+        // is the edit at once, and what is shown once the view asks for it.
         const QString again = provider.clip(960, 540, 0, 0, 960, 270);
+        QCOMPARE(provider.editedImage().size(), QSize(960, 270));
+        QCOMPARE(provider.currentImage().size(), QSize(480, 360));
+        const QString coloured = provider.exColor(0, 0, 0, 0, 50);
+        QVERIFY(!coloured.isEmpty());
+        QCOMPARE(provider.editedImage().size(), QSize(960, 270));
         QCOMPARE(provider.requestPixmap(idOf(again), &size, QSize()).size(), QSize(960, 270));
         QCOMPARE(provider.currentImage().size(), QSize(960, 270));
     }
@@ -158,6 +164,26 @@ private slots:
         wide.fill(Qt::white);
         QCOMPARE(CImgEditProvider::cut(wide, 700, 4, 0, 0, 350, 4).size(), QSize(3000, 4));
         QCOMPARE(CImgEditProvider::cut(wide, 700, 4, 350, 0, 350, 4).size(), QSize(3000, 4));
+    }
+
+    // A crop drawn to the shown picture's right or bottom edge keeps the
+    // picture's last column and row, wherever it starts.
+    void cropToTheEdgeKeepsTheEdge()
+    {
+        QImage photo(6000, 4000, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        for (int y = 0; y < 4000; ++y)
+            photo.setPixelColor(5999, y, Qt::red);
+        for (int x = 0; x < 6000; ++x)
+            photo.setPixelColor(x, 3999, Qt::blue);
+        for (int start : {1, 33, 100, 349, 699}) {
+            const QImage cut = CImgEditProvider::cut(photo, 700, 466, start, start * 466 / 700, 700 - start,
+                                                     466 - start * 466 / 700);
+            QVERIFY2(!cut.isNull(), qPrintable(QString::number(start)));
+            QCOMPARE(cut.width(), 6000 - int(start * 6000.0 / 700));
+            QCOMPARE(cut.pixelColor(cut.width() - 1, 0), QColor(Qt::red));
+            QCOMPARE(cut.pixelColor(0, cut.height() - 1), QColor(Qt::blue));
+        }
     }
 
     void colours()

@@ -123,6 +123,86 @@ private slots:
         QTRY_VERIFY(shows(hub, 2));
         QCOMPARE(hub.editProvider()->colorEdit()->vibrance(), 0.0f);
         QVERIFY(!hub.currentClip()->isValid());
+        // Left as it was loaded: nothing to keep, so nothing is written.
+        QTest::qWait(200);
+        QVERIFY(items[1]->lastFile.isEmpty());
+    }
+
+    // Turned, cropped and coloured, then another photo: the edit goes into
+    // the photo and its files as "OK" would, and is there on coming back.
+    void switchKeepsTheEditOfThePhotoLeft()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 2);
+        QTRY_VERIFY(shows(hub, 0));
+        hub.editProperty()->rightRotate90();
+        hub.editProperty()->toggleFlipVer();
+        hub.saveClip(200, 150, 10, 20, 100, 50);
+        hub.editProvider()->clip(200, 150, 10, 20, 100, 50);
+        hub.setImgMem(hub.editProvider()->exColor(0, 0, 0, 0, 40));
+        hub.setImgIndex(1);
+        QTRY_VERIFY(shows(hub, 1));
+        QCOMPARE(items[0]->rotate, 90);
+        QCOMPARE(items[0]->flipState, int(CImgEditProperty::VerFlip));
+        QVERIFY(items[0]->clip && items[0]->clip->isValid());
+        QCOMPARE(items[0]->clip->clipW, 100);
+        QCOMPARE(items[0]->color->colorSaturation, 40.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(!items[0]->lastFile.isEmpty(), 10000);
+        QCOMPARE(QImage(items[0]->lastFile).size(), QSize(100, 50));
+        QCOMPARE(hub.editProperty()->rotate(), 0);
+        QVERIFY(!items[1]->color);
+
+        hub.setImgIndex(0);
+        QTRY_VERIFY(hub.editProvider()->currentImage().size() == QSize(100, 50));
+        QCOMPARE(hub.editProperty()->rotate(), 90);
+        QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::VerFlip);
+        QCOMPARE(hub.editProvider()->colorEdit()->colorSaturation(), 40.0f);
+        QVERIFY(hub.currentClip()->isValid());
+    }
+
+    // A press on the photo already shown (its strip cell, its stars) keeps
+    // the edit on screen: nothing is loaded again.
+    void pressOnTheShownPhotoKeepsItsEdit()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 2);
+        QTRY_VERIFY(shows(hub, 0));
+        hub.editProperty()->rightRotate90();
+        const QString coloured = hub.editProvider()->exColor(0, 0, 0, 0, -50);
+        hub.setImgMem(coloured);
+        hub.previewModel()->setSelected(hub.previewModel()->rowOf(items[1]), true);
+        hub.setImgIndex(0);
+        QTest::qWait(200);
+        QCOMPARE(hub.imgMem(), coloured);
+        QCOMPARE(hub.editProperty()->rotate(), 90);
+        QCOMPARE(hub.editProvider()->colorEdit()->colorSaturation(), -50.0f);
+        QCOMPARE(hub.previewModel()->selectedItems(), QList<SImageModelData*>{items[0]});
+        QVERIFY(!items[0]->color);
+    }
+
+    // The crop dialog open on a photo while the next one is on its way: its
+    // crop goes to the photo it shows; the photo switched to comes after
+    // and keeps no crop.
+    void keptPhotoTakesTheCropMadeOnIt()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 2);
+        QTRY_VERIFY(shows(hub, 0));
+        hub.setImgIndex(1);
+        hub.keepHeldPhoto(true);
+        QTest::qWait(300); // photo 1 is ready by now
+        QVERIFY(shows(hub, 0));
+        hub.saveClip(200, 150, 0, 0, 100, 150);
+        hub.editProvider()->clip(200, 150, 0, 0, 100, 150);
+        hub.setImgMem(hub.editProvider()->color());
+        hub.keepHeldPhoto(false);
+        QVERIFY(shows(hub, 1));
+        QVERIFY(!hub.currentClip()->isValid());
+        QVERIFY(!items[1]->clip || !items[1]->clip->isValid());
+        QVERIFY(items[0]->clip && items[0]->clip->isValid());
+        QCOMPARE(items[0]->clip->clipW, 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!items[0]->lastFile.isEmpty(), 10000);
+        QCOMPARE(QImage(items[0]->lastFile).size(), QSize(100, 150));
     }
 
     void slideshowPagesStartFromAResetView()
@@ -186,7 +266,7 @@ private slots:
     // "OK", or the state stored, just after a switch and before the photo
     // switched to has landed: it is that photo that is saved, with its own
     // picture and turn, and an edit made meanwhile stays with the picture it
-    // was made on.
+    // was made on, kept as "OK" keeps it.
     void saveJustAfterASwitchSavesThePhotoSwitchedTo_data()
     {
         QTest::addColumn<bool>("files");
@@ -203,6 +283,7 @@ private slots:
         hub.setImgIndex(1);
         // Still photo 0's picture: a colour step lands on it, not on photo 1.
         QVERIFY(!hub.editProvider()->exColor(0, 0, 0, 0, -90).isEmpty());
+        hub.editProperty()->flipShownHor();
         if (files)
             hub.saveTasker();
         else
@@ -214,13 +295,19 @@ private slots:
         QVERIFY(items[1]->color);
         QCOMPARE(*items[1]->color, SColorSetting());
         QCOMPARE(items[1]->rotate, 0);
-        QVERIFY(!items[0]->color);
+        QCOMPARE(items[0]->rotate, 90);
+        QCOMPARE(items[0]->flipState, int(CImgEditProperty::VerFlip));
+        QCOMPARE(items[1]->flipState, int(CImgEditProperty::NoFlip));
+        QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::NoFlip);
+        QVERIFY(items[0]->color);
+        QCOMPARE(items[0]->color->colorSaturation, -90.0f);
         const QImage expected = CImgEditProvider::readWorkingImage(items[1]->info->basic->path);
         QCOMPARE(brevanta::test::maxChannelDifference(hub.editProvider()->currentImage(), expected), 0);
         if (!files)
             return;
         QTRY_VERIFY_WITH_TIMEOUT(!items[1]->lastFile.isEmpty(), 10000);
-        QVERIFY(items[0]->lastFile.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!items[0]->lastFile.isEmpty(), 10000);
+        QVERIFY(items[0]->lastFile != items[1]->lastFile);
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(items[1]->lastFile), expected), 0);
         const QImage colorFile(items[1]->colorFile);
         QCOMPARE(brevanta::test::maxChannelDifference(colorFile, CSaveImgTasker::transformed(expected, items[1]->zoom, 0, 0)),

@@ -160,7 +160,7 @@ Flickable {
             contentHeight: 150
             Column {
                 CColorSlider { id: amount; objectName: "amountSlider"; name: qsTr("Intensity"); value: ImgColor.amount; onValueChanged: root.vignette() }
-                CColorSlider { id: size; name: qsTr("Radius"); minValue: 0; value: ImgColor.size
+                CColorSlider { id: size; objectName: "radiusSlider"; name: qsTr("Radius"); minValue: 0; value: ImgColor.size
                     startColor: "#5D5C5C"; endColor: "#C5C5C5"; onValueChanged: root.vignette() }
                 CColorSlider { id: roundness; name: qsTr("Roundness"); minValue: 0; value: ImgColor.roundness; onValueChanged: root.vignette() }
                 CColorSlider { id: feather; name: qsTr("Softness"); minValue: 0; value: ImgColor.feather
