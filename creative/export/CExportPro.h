@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class CExportRender;
+class CEditRender;
 class CPreviewDataModel;
 class CPrintJob;
 class QPrinter;
@@ -21,7 +21,7 @@ struct SImageModelData;
 // Writes the photos of the current view into a folder on its own thread,
 // as copies ("Original", or the format the file already has) or re-encoded
 // as JPG or PNG. A photo whose edit changed its picture is rendered again
-// from its original at full resolution (CExportRender). A photo whose name is taken in the folder gets a numbered
+// from its original at full resolution (CEditRender). A photo whose name is taken in the folder gets a numbered
 // name, so nothing is skipped or overwritten; whatever fails is collected and
 // read with failures() after finished. Inside the run a bounded pool
 // re-encodes in parallel while exportIndex still reports in order.
@@ -94,7 +94,7 @@ private:
     {
         QString source;
         QString target;
-        const CExportRender* edit = nullptr; // rendered from the original when set
+        const CEditRender* edit = nullptr; // rendered from the original when set
         bool copy = true;
         QString error;
     };
@@ -116,7 +116,7 @@ private:
     bool selectedOnly = false;
     QStringList m_sources;
     // Per source, the edit to render, or null for a file written as it is.
-    std::vector<std::shared_ptr<const CExportRender>> m_edits;
+    std::vector<std::shared_ptr<const CEditRender>> m_edits;
 
     // The run's own state, read by the GUI thread only after finished.
     QString m_folder;

@@ -83,9 +83,10 @@ bool CPrint::doPrint()
         // No printer picked on the page: the system's default one.
         printer->setPrinterName(m_strPrintName.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_strPrintName);
     }
-    const QString file = printedFile(m_pages.at(qBound(0, m_index, m_pages.size() - 1)));
-    qCDebug(lcPrint) << "print" << file << "on" << printer->printerName();
-    m_job = std::make_unique<CPrintJob>(std::move(printer), QStringList{file});
+    // Rendered from the original with its edit, at the page's resolution.
+    CEditRender photo(*m_pages.at(qBound(0, m_index, m_pages.size() - 1)));
+    qCDebug(lcPrint) << "print" << photo.original() << "on" << printer->printerName();
+    m_job = std::make_unique<CPrintJob>(std::move(printer), std::vector<CEditRender>{std::move(photo)});
     connect(m_job.get(), &QThread::finished, this, &CPrint::onJobFinished);
     m_job->start();
     emit printingChanged();

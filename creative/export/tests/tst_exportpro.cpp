@@ -11,7 +11,7 @@
 #include "editor/CImgEditProvider.h"
 #include "editor/CSaveImgTasker.h"
 #include "export/CExportPro.h"
-#include "export/CExportRender.h"
+#include "editor/CEditRender.h"
 #include "export/ExportNames.h"
 #include "export/tests/PhotoFiles.h"
 #include "hub/CPreviewDataModel.h"
@@ -266,6 +266,43 @@ private slots:
         QCOMPARE(QImage(folder("turn-out") + "/upright.png").size(), QSize(20, 60));
     }
 
+    // A phone photo (EXIF orientation 6) turned once more and desaturated in
+    // the editor exports upright and turned at full size: ImageMagick's
+    // -auto-orient -rotate 90 of the original with the same colours.
+    void phonePhotoExportsAsImageMagickTurnsIt()
+    {
+        const QString magick = brevanta::test::imageMagick();
+        if (magick.isEmpty())
+            QSKIP("ImageMagick is not installed");
+        QDir().mkpath(folder("phone-src"));
+        const QString source = folder("phone-src") + "/IMG_0006.jpg";
+        QVERIFY(photoLike(900, 600).save(source, "JPG", 95));
+        QVERIFY(brevanta::test::exiftool({"-Orientation#=6", source}));
+        const QString reference = folder("phone-src") + "/reference.png";
+        QVERIFY(brevanta::test::runTool(magick, {source, "-auto-orient", "-rotate", "90", reference}));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        item->rotate = 90;
+        item->color = std::make_unique<SColorSetting>();
+        item->color->colorSaturation = -100;
+        item->lastFile = folder("phone-src") + "/Brevanta_phone.png";
+        QVERIFY(CImgEditProvider::readWorkingImage(source).save(item->lastFile));
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QString out = folder("phone-out");
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
+        QCOMPARE(exporter.failures(), QVariantList());
+        const QStringList written = QDir(out).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        const QImage exported(out + '/' + written.first());
+        const QImage expected = editorPixels(QImage(reference), *item->color);
+        QCOMPARE(exported.size(), QSize(900, 600));
+        QCOMPARE(expected.size(), exported.size());
+        const double db = brevanta::test::psnr(exported, expected);
+        QVERIFY2(db >= 40.0, qPrintable(QString::number(db)));
+    }
+
     void photoWhosePictureWasNotChangedExportsItsOriginal()
     {
         // Saved once without a crop, a colour, a turn or a flip (a slideshow
@@ -337,7 +374,7 @@ private slots:
         item.color = std::make_unique<SColorSetting>(everyColour());
         const QImage expected = editorPixels(original, *item.color);
         QVERIFY(!expected.isNull());
-        const QImage rendered = CExportRender(item).apply(original);
+        const QImage rendered = CEditRender(item).apply(original);
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 
@@ -398,7 +435,7 @@ private slots:
         const QImage coloured = editorPixels(original, c);
         QVERIFY(!coloured.isNull());
         const QImage expected = CSaveImgTasker::transformed(coloured, 1.0f, rotate, flipState);
-        const QImage rendered = CExportRender(item).apply(original);
+        const QImage rendered = CEditRender(item).apply(original);
         QCOMPARE(rendered.size(), expected.size());
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }

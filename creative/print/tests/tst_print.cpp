@@ -7,6 +7,7 @@
 #include "print/CPrint.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -187,6 +188,55 @@ private slots:
                                 .arg(area.width()).arg(area.height())));
         QVERIFY(qAbs(QRectF(box).center().x() - area.center().x()) <= 2);
         QVERIFY(qAbs(QRectF(box).center().y() - area.center().y()) <= 2);
+    }
+
+    // A photo turned by 90 degrees and warmed in the editor prints turned and
+    // warm from its original at the original's resolution, never from the
+    // small unturned picture the editor keeps.
+    void editedPhotoPrintsTurnedAtTheOriginalsResolution()
+    {
+        QImage original(1600, 1200, QImage::Format_RGB32);
+        original.fill(Qt::black);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 1600; ++x)
+                original.setPixelColor(x, y, QColor(210, 210, 210));
+        QDir().mkpath(folder("edited"));
+        const QString file = folder("edited") + "/IMG_0001.png";
+        QVERIFY(original.save(file));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(file);
+        item->rotate = 90;
+        item->color = std::make_unique<SColorSetting>();
+        item->color->temprature = 80;
+        item->lastFile = folder("edited") + "/Brevanta_edit.png";
+        QVERIFY(original.scaled(960, 720).save(item->lastFile)); // the editor's file: small, unturned
+        CPreviewDataModel model;
+        show(model, {item});
+        CPrint print;
+        const QString pdf = folder("edited.pdf");
+        print.setOutputFile(pdf);
+        print.getShowPicResourse(&model);
+        QSignalSpy done(&print, &CPrint::printFinished);
+        QVERIFY(print.doPrint());
+        QVERIFY(done.wait(60000));
+        QCOMPARE(done.first().at(0).toInt(), 1);
+
+        // The picture in the file: the original's pixels, turned.
+        const QString images = run("pdfimages", {"-list", pdf});
+        QVERIFY2(images.contains(QRegularExpression("\\n\\s*1\\s+\\d+\\s+image\\s+1200\\s+1600\\s")), qPrintable(images));
+        const QString info = run("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+59[56][.0-9]* x 84[12][.0-9]*")), qPrintable(info));
+        // On the page: the bright top half of the photo is now its right half, warmed.
+        const QString prefix = folder("page-edited");
+        run("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, prefix});
+        const QImage page(prefix + ".png");
+        QVERIFY(!page.isNull());
+        const QRectF area = printableArea(QPageLayout::Portrait);
+        const QPoint centre = area.center().toPoint();
+        const QColor left = page.pixelColor(centre - QPoint(int(area.width() / 4), 0));
+        const QColor right = page.pixelColor(centre + QPoint(int(area.width() / 4), 0));
+        QVERIFY2(left.value() < 60, qPrintable(left.name()));
+        QVERIFY2(right.value() > 150 && right.red() > right.blue() + 20, qPrintable(right.name()));
     }
 
     void aPictureThatCannotBeLoadedPrintsNothing()
