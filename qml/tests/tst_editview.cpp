@@ -2,8 +2,9 @@
 // load without a warning, a turned picture is shown whole as its colour file
 // holds it, a slider's clear button, the wheel over the page, an edit saved
 // through the view shows in the grid with the edited pixels, a switch never
-// carries one photo's colours into another, quick switching ends on the last
-// photo, and crops at free and fixed ratios, dragged and typed.
+// carries one photo's colours into another, opening the colour tab renders
+// nothing, quick switching ends on the last photo, and crops at free and
+// fixed ratios, dragged and typed.
 
 #include "AppFrame.h"
 #include "ImageCompare.h"
@@ -423,6 +424,26 @@ private slots:
             };
             return shows(grid);
         }());
+    }
+
+    // A photo saved with a vignette: opening the colour tab shows its values
+    // and starts no render (the picture shown stays the one loaded).
+    void openingTheColourTabStartsNoRender()
+    {
+        importPhotos({QSize(640, 480)});
+        SImageModelData* item = m_frame->model()->itemAt(0);
+        QVERIFY(item);
+        item->color = std::make_unique<SColorSetting>();
+        item->color->amount = -40;
+        item->color->vigExposure = 20;
+        item->color->colorSaturation = -30;
+        openFirstInEditor();
+        QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
+        const QString loaded = m_frame->hub()->imgMem();
+        openColourPanel();
+        QTRY_COMPARE(sliderValue(QStringLiteral("amountSlider")), -40.0);
+        QTest::qWait(300);
+        QCOMPARE(m_frame->hub()->imgMem(), loaded);
     }
 
     // Photo A desaturated and vignetted with the colour panel shown; a step to
