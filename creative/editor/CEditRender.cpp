@@ -13,7 +13,6 @@
 #include <QPoint>
 #include <QObject>
 #include <QSemaphore>
-#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -148,14 +147,7 @@ QImage CEditRender::transformed(const QImage& picture, float scale, int rotation
     const int h = int(picture.height() * scale);
     if (w <= 0 || h <= 0)
         return QImage();
-    QImage out = picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (flipState == 1)
-        out = out.mirrored(true, false);
-    else if (flipState == 2)
-        out = out.mirrored(false, true);
-    if (rotation != 0 && !out.isNull())
-        out = out.transformed(QTransform().rotate(rotation));
-    return out;
+    return turnedAndFlipped(picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation), rotation, flipState);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QObject>
+#include <QTransform>
 
 QSize uprightPhotoSize(QImageReader& reader)
 {
@@ -38,4 +39,16 @@ QImage readPhoto(const QString& path, const QSize& within, QString* error)
 {
     QImageReader reader(path);
     return readPhoto(reader, within, error);
+}
+
+QImage turnedAndFlipped(const QImage& picture, int rotation, int flipState)
+{
+    QImage out = picture;
+    if (flipState == 1)
+        out = out.mirrored(true, false);
+    else if (flipState == 2)
+        out = out.mirrored(false, true);
+    if (rotation % 360 != 0 && !out.isNull())
+        out = out.transformed(QTransform().rotate(rotation));
+    return out;
 }

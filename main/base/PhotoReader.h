@@ -21,3 +21,8 @@ QSize uprightPhotoSize(const QString& path);
 // picture, with the reader's reason in error, when it cannot be read.
 QImage readPhoto(QImageReader& reader, const QSize& within = QSize(), QString* error = nullptr);
 QImage readPhoto(const QString& path, const QSize& within = QSize(), QString* error = nullptr);
+
+// A picture as a saved edit holds it: mirrored (flipState 1 left to right,
+// 2 top to bottom), then turned clockwise by rotation degrees. Null when the
+// picture cannot be made (no memory).
+QImage turnedAndFlipped(const QImage& picture, int rotation, int flipState);

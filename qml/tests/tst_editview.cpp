@@ -21,6 +21,7 @@
 #include "records/SClipRect.h"
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
+#include "thumbnails/CImgProvider.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -424,6 +425,43 @@ private slots:
             };
             return shows(grid);
         }());
+    }
+
+    // Turned once in the editor and saved: the grid cell asks for the saved
+    // picture turned, and shows it upright in its letterbox, while the file
+    // the editor keeps stays unturned.
+    void turnedAndSavedPhotoShowsTurnedInTheGrid()
+    {
+        importPhotos({QSize(640, 480)});
+        openFirstInEditor();
+        SImageModelData* item = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
+        QVERIFY(item);
+        click(m_frame->window(), named(editView(), QStringLiteral("fast_rotation")));
+        QTRY_COMPARE(m_frame->hub()->editProperty()->rotate(), 90);
+        click(m_frame->window(), named(editView(), QStringLiteral("editOk")));
+        QTRY_VERIFY_WITH_TIMEOUT(item->lastFile.contains(QLatin1String("Brevanta_")), 10000);
+        QCOMPARE(QImage(item->lastFile).size(), QSize(640, 480));
+
+        click(m_frame->window(), named(editView(), QStringLiteral("backButton")));
+        QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
+        auto* grid = m_frame->find<QQuickItem>("iconGrid");
+        QTRY_VERIFY(grid->isVisible());
+        QString source;
+        QTRY_VERIFY([&] {
+            QList<QQuickItem*> all;
+            collect(grid, QString(), all);
+            for (QQuickItem* it : all) {
+                source = it->property("source").toString();
+                if (source.contains(QLatin1String("Brevanta_")))
+                    return it->property("status").toInt() == 1; // Image.Ready
+            }
+            return false;
+        }());
+        QVERIFY2(source.endsWith(QLatin1String("?turn=90&flip=0")), qPrintable(source));
+        // 480x640 in 170x96: black beside the picture, the photo in the middle.
+        const QImage cell = CImgProvider::thumbnailFor(source.mid(QStringLiteral("image://cache/").size()));
+        QCOMPARE(cell.pixelColor(20, 48), QColor(Qt::black));
+        QVERIFY(cell.pixelColor(85, 48) != QColor(Qt::black));
     }
 
     // A photo saved with a vignette: opening the colour tab shows its values
