@@ -28,6 +28,11 @@
 
 #include <cmath>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -438,6 +443,69 @@ private slots:
         const QImage rendered = CEditRender(item).apply(original);
         QCOMPARE(rendered.size(), expected.size());
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A render that gets no memory for a picture is a failure with its
+    // reason, never nothing without one (a photo counted as exported with
+    // no file) nor the photo uncropped: run in a child process whose address
+    // space leaves no room for another copy of the picture.
+    void renderWithoutMemoryIsAReportedFailure_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("crop only") << "crop";
+        QTest::newRow("turn only") << "turn";
+        QTest::newRow("flip only") << "flip";
+    }
+    void renderWithoutMemoryIsAReportedFailure()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator aborts rather than answering no memory");
+#endif
+        QFETCH(QString, edit);
+        SImageModelData item;
+        if (edit == "crop")
+            item.clip = std::make_unique<SClipRect>(SClipRect{100, 100, 1, 1, 98, 98});
+        item.rotate = edit == "turn" ? 90 : 0;
+        item.flipState = edit == "flip" ? 1 : 0;
+        const CEditRender render(item);
+        QImage original(4000, 4000, QImage::Format_RGB32);
+        original.fill(Qt::darkCyan);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Room for a few megabytes more, never for a 61 MB copy.
+            long pages = 0;
+            if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (16u << 20);
+            const struct rlimit room{limit, limit};
+            if (pages == 0 || ::setrlimit(RLIMIT_AS, &room) != 0)
+                ::_exit(3);
+            // Fill what the allocator still has free, then give back a few
+            // megabytes for the small things a failure needs.
+            std::vector<void*> held;
+            while (void* block = std::malloc(1u << 20))
+                held.push_back(block);
+            for (int k = 0; k < 8 && !held.empty(); ++k) {
+                std::free(held.back());
+                held.pop_back();
+            }
+            QString error;
+            const QImage picture = render.apply(original, &error);
+            ::_exit(picture.isNull() ? (error.isEmpty() ? 1 : 0) : 2);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        // 0: a null picture with a reason; 1: without one; 2: a picture made anyway.
+        QCOMPARE(WEXITSTATUS(status), 0);
+        // With memory, the same render succeeds.
+        QString error;
+        QVERIFY(!render.apply(original, &error).isNull());
+        QVERIFY(error.isEmpty());
     }
 
     void editedPhotoExportsTurnedAndFlipped_data()
