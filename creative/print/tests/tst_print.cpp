@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QImage>
 #include <QPrinter>
+#include <QQuickImageProvider>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -123,15 +126,30 @@ private slots:
         QVERIFY(!print.doPrint());
     }
 
-    void editedPhotoIsShownFromItsLastPicture()
+    // Previewed as it prints: a photo saved without a change to its picture
+    // (a title, say) from its own file; an edited one as a render of its
+    // edit, turned as saved, never the small unturned file the editor keeps.
+    void editedPhotoIsPreviewedAsItPrints()
     {
         PhotoFiles photos;
-        SImageModelData* item = photos.addExisting("/photos/e.jpg");
-        item->lastFile = "/config/tmp/e_edit.png";
+        SImageModelData* titled = photos.add(folder("preview"), "titled.png", 300, 200);
+        titled->lastFile = folder("preview") + "/Brevanta_titled.png";
+        SImageModelData* turned = photos.add(folder("preview"), "turned.png", 300, 200);
+        turned->lastFile = folder("preview") + "/Brevanta_turned.png";
+        turned->rotate = 90;
         CPreviewDataModel model;
-        show(model, {item});
+        show(model, {titled, turned});
         CPrint print;
-        QCOMPARE(print.getShowPicResourse(&model), toFileUrl(item->lastFile));
+        QCOMPARE(print.getShowPicResourse(&model), shown(titled));
+        const QString url = print.getShowPicResourse(&model, CPrint::EM_SHOWTYPE_NEXT);
+        QVERIFY2(url.startsWith(QLatin1String("image://print/")), qPrintable(url));
+        std::unique_ptr<QQuickImageProvider> provider(print.makePreviewProvider());
+        QSize size;
+        const QImage preview = provider->requestImage(url.mid(QStringLiteral("image://print/").size()), &size, QSize());
+        QCOMPARE(preview.size(), QSize(200, 300));
+        QCOMPARE(size, QSize(200, 300));
+        // A new URL for each step, so the page never shows a cached picture.
+        QVERIFY(print.getShowPicResourse(&model, CPrint::EM_SHOWTYPE_MAX) != url);
     }
 
     void printsFittedAndTurnedWithThePhoto_data()
