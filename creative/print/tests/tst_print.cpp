@@ -73,6 +73,21 @@ class TestPrint : public QObject
 
     QString shown(const SImageModelData* item) const { return toFileUrl(item->info->basic->path); }
 
+    // Prints the one photo into pdf through the page's back end: what
+    // printFinished said (pages printed, files that failed), or nothing.
+    QVariantList printInto(SImageModelData* item, const QString& pdf)
+    {
+        CPreviewDataModel model;
+        show(model, {item});
+        CPrint print;
+        print.setOutputFile(pdf);
+        print.getShowPicResourse(&model);
+        QSignalSpy done(&print, &CPrint::printFinished);
+        if (!print.doPrint() || !done.wait(60000))
+            return {};
+        return done.first();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -228,16 +243,10 @@ private slots:
         item->color->temprature = 80;
         item->lastFile = folder("edited") + "/Brevanta_edit.png";
         QVERIFY(original.scaled(960, 720).save(item->lastFile)); // the editor's file: small, unturned
-        CPreviewDataModel model;
-        show(model, {item});
-        CPrint print;
         const QString pdf = folder("edited.pdf");
-        print.setOutputFile(pdf);
-        print.getShowPicResourse(&model);
-        QSignalSpy done(&print, &CPrint::printFinished);
-        QVERIFY(print.doPrint());
-        QVERIFY(done.wait(60000));
-        QCOMPARE(done.first().at(0).toInt(), 1);
+        const QVariantList done = printInto(item, pdf);
+        QVERIFY(!done.isEmpty());
+        QCOMPARE(done.at(0).toInt(), 1);
 
         // The picture in the file: the original's pixels, turned.
         const QString images = run("pdfimages", {"-list", pdf});
@@ -261,17 +270,11 @@ private slots:
     {
         PhotoFiles photos;
         SImageModelData* item = photos.addBroken(folder("bad"), "bad.jpg");
-        CPreviewDataModel model;
-        show(model, {item});
-        CPrint print;
         const QString pdf = folder("bad.pdf");
-        print.setOutputFile(pdf);
-        print.getShowPicResourse(&model);
-        QSignalSpy done(&print, &CPrint::printFinished);
-        QVERIFY(print.doPrint());
-        QVERIFY(done.wait(60000));
-        QCOMPARE(done.first().at(0).toInt(), 0);
-        QCOMPARE(done.first().at(1).toStringList(), QStringList{item->info->basic->path});
+        const QVariantList done = printInto(item, pdf);
+        QVERIFY(!done.isEmpty());
+        QCOMPARE(done.at(0).toInt(), 0);
+        QCOMPARE(done.at(1).toStringList(), QStringList{item->info->basic->path});
         QVERIFY(!QFileInfo::exists(pdf));
     }
 
