@@ -339,6 +339,44 @@ private slots:
         QVERIFY2(text > 0.01, qPrintable(QString::number(text)));
     }
 
+    // A phone photo (stored 600x300, EXIF orientation 6: upright it is red
+    // above blue) is drawn upright, and turned once more when its edit says so.
+    void aPhonePhotoIsDrawnUprightAndAsEdited_data()
+    {
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<QPoint>("red"); // in the 640x360 frame
+        QTest::addColumn<QPoint>("blue");
+        QTest::newRow("as taken") << 0 << QPoint(320, 60) << QPoint(320, 300);
+        QTest::newRow("turned once") << 90 << QPoint(500, 180) << QPoint(140, 180);
+    }
+    void aPhonePhotoIsDrawnUprightAndAsEdited()
+    {
+        QFETCH(int, rotate);
+        QFETCH(QPoint, red);
+        QFETCH(QPoint, blue);
+        cv::Mat stored(300, 600, CV_8UC3, cv::Scalar(255, 0, 0));
+        stored(cv::Rect(0, 0, 300, 300)).setTo(cv::Scalar(0, 0, 255));
+        const QString file = m_dir.filePath(QString("phone %1.jpg").arg(rotate));
+        QVERIFY(cv::imwrite(QFile::encodeName(file).toStdString(), stored));
+        QVERIFY(brevanta::test::exiftool({"-Orientation#=6", file}));
+        SSlidePhotos show;
+        SImageModelData* item = show.add(file);
+        item->animalIndex = 0;
+        item->rotate = rotate;
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        const QSize size(640, 360);
+        renderer.setOutput(m_dir.filePath("phone"), QString("turn %1").arg(rotate), "XVID", ".mp4", 25.0, size);
+        renderer.startVideo(nullptr, nullptr, show.list(), true);
+        QVERIFY(ended.wait(60000));
+        QVERIFY(renderer.wait(5000));
+        const cv::Mat frame = frameAt(renderer.savedPath(), 30, size);
+        QVERIFY(!frame.empty());
+        const cv::Rect near(-6, -6, 12, 12);
+        QVERIFY(shareOf(frame, near + cv::Point(red.x(), red.y()), cv::Scalar(0, 0, 255)) > 0.9);
+        QVERIFY(shareOf(frame, near + cv::Point(blue.x(), blue.y()), cv::Scalar(255, 0, 0)) > 0.9);
+    }
+
     // A slide is drawn from its photo's original at the output's size, with
     // or without a title: a 4000x3000 photo whose title was stored with "OK"
     // (so it also has small working files) is as sharp in a 1920x1080 video
