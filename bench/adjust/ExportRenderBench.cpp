@@ -1,6 +1,6 @@
 #include "ExportRenderBench.h"
 
-#include "export/CExportRender.h"
+#include "editor/CEditRender.h"
 #include "records/SImageModelData.h"
 
 #include <QColor>
@@ -71,7 +71,7 @@ void printExportRender(const QString& cube)
     item.color = everyColour(cube);
     item.rotate = 90;
     item.flipState = 1;
-    const CExportRender render(item);
+    const CEditRender render(item);
 
     std::vector<double> seconds;
     QSize size;

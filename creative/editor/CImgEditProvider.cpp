@@ -1,12 +1,12 @@
 #include "editor/CImgEditProvider.h"
 
 #include "Lumivex.h"
+#include "base/PhotoReader.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/SEditPicture.h"
 #include "records/SClipRect.h"
 #include "records/SColorSetting.h"
 
-#include <QImageReader>
 #include <QMutexLocker>
 #include <QUrl>
 
@@ -63,14 +63,14 @@ QImage CImgEditProvider::workingSize(const QImage& picture)
 
 QImage CImgEditProvider::readWorkingImage(const QString& path)
 {
-    QImageReader reader(path);
-    return workingSize(reader.read());
+    // Upright, as every view and output reads the photo.
+    return workingSize(readPhoto(path));
 }
 
-QImage CImgEditProvider::cut(const QImage& picture, int w, int h, int clipX, int clipY, int clipW, int clipH)
+QRect CImgEditProvider::cutRect(const QSize& picture, int w, int h, int clipX, int clipY, int clipW, int clipH)
 {
-    if (picture.isNull() || w == 0 || h == 0)
-        return QImage();
+    if (picture.isEmpty() || w == 0 || h == 0)
+        return QRect();
     // value x size / shown size in doubles is exact wherever the float
     // factor would land a hair below a whole pixel (the left half of a 6000
     // pixel photo drawn 700 wide is 3000 pixels, not 2999). Products are kept
@@ -85,9 +85,14 @@ QImage CImgEditProvider::cut(const QImage& picture, int w, int h, int clipX, int
     const int top = scaled(clipY, picture.height(), h);
     const QRect rect(left, top, scaled(double(clipX) + clipW, picture.width(), w) - left,
                      scaled(double(clipY) + clipH, picture.height(), h) - top);
-    // A rectangle reaching past the picture keeps only what lies on it; one
-    // wholly off it cuts nothing (copying an empty rectangle would copy all).
-    const QRect onPicture = rect.intersected(picture.rect());
+    // A rectangle reaching past the picture keeps only what lies on it.
+    return rect.intersected(QRect(QPoint(0, 0), picture));
+}
+
+QImage CImgEditProvider::cut(const QImage& picture, int w, int h, int clipX, int clipY, int clipW, int clipH)
+{
+    // One wholly off the picture cuts nothing (copying an empty rectangle would copy all).
+    const QRect onPicture = cutRect(picture.size(), w, h, clipX, clipY, clipW, clipH);
     return onPicture.isEmpty() ? QImage() : picture.copy(onPicture);
 }
 
@@ -263,6 +268,20 @@ QString CImgEditProvider::install(SEditPicture& picture)
     if (picture.hasColor)
         return rendered ? makeUrl(QStringLiteral("color")) : QString();
     return makeUrl(cropped ? QStringLiteral("clip") : QStringLiteral("original"));
+}
+
+QString CImgEditProvider::settle()
+{
+    Locker lock(&m_mutex);
+    if (*m_colorEdit->toSetting() == SColorSetting())
+        return QString();
+    // The whole chain again, as color() runs it: every value as it stands now.
+    m_colorEdit->invalidate();
+    if (!m_colorEdit->applyWhiteBalance(m_colorEdit->temprature(), m_colorEdit->tint())
+        || !m_colorEdit->result(m_adjusted))
+        return QString();
+    m_current = m_answered = m_adjusted;
+    return makeUrl(QStringLiteral("color"));
 }
 
 QImage CImgEditProvider::currentImage() const

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QQuickImageProvider>
+#include <QRect>
 #include <QRecursiveMutex>
 #include <QString>
 
@@ -28,8 +29,11 @@ public:
 
     // The working size: at most 1280 x 720 (landscape) or 720 x 1280, never enlarged.
     static QImage workingSize(const QImage& picture);
-    // Reads a file and brings it to the working size; any thread.
+    // Reads a photo upright and brings it to the working size; any thread.
     static QImage readWorkingImage(const QString& path);
+    // Where a rectangle drawn on a w x h display of a picture of the given
+    // size lies on the picture; empty when it lies wholly off it.
+    static QRect cutRect(const QSize& picture, int w, int h, int clipX, int clipY, int clipW, int clipH);
     // A rectangle drawn on a w x h display of picture, cut from picture;
     // null when it lies wholly off the picture.
     static QImage cut(const QImage& picture, int w, int h, int clipX, int clipY, int clipW, int clipH);
@@ -68,6 +72,12 @@ public:
     // in): what the view shows once it has asked for it, so a save made
     // before the view has drawn it writes the edit all the same.
     QImage editedImage() const;
+    // Brings the picture shown to the one order of the colour layers that a
+    // reopened photo and its export use (white balance last): while a
+    // control is dragged its own layer is laid last, so after "OK" the
+    // saved picture would otherwise depend on which control moved last.
+    // Answers the new "color" URL, or "" when no colour is set (nothing to do).
+    QString settle();
     CImgColorEdit* colorEdit() const { return m_colorEdit; }
 
 private:

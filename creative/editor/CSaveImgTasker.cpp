@@ -2,6 +2,7 @@
 
 #include "base/CAppSettings.h"
 #include "base/Utilities.h"
+#include "editor/CEditRender.h"
 #include "editor/EditorLog.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QMutexLocker>
-#include <QTransform>
 
 namespace {
 
@@ -66,18 +66,7 @@ quint64 CSaveImgTasker::setTask(const QImage& picture, float scale, int rotation
 
 QImage CSaveImgTasker::transformed(const QImage& picture, float scale, int rotation, int flipState)
 {
-    const int w = int(picture.width() * scale);
-    const int h = int(picture.height() * scale);
-    if (w <= 0 || h <= 0)
-        return QImage();
-    QImage out = picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (flipState == 1)
-        out = out.mirrored(true, false);
-    else if (flipState == 2)
-        out = out.mirrored(false, true);
-    if (rotation != 0)
-        out = out.transformed(QTransform().rotate(rotation));
-    return out;
+    return CEditRender::transformed(picture, scale, rotation, flipState);
 }
 
 void CSaveImgTasker::run()

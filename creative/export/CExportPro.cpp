@@ -2,9 +2,10 @@
 
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
+#include "base/PhotoReader.h"
 #include "base/Utilities.h"
+#include "editor/CEditRender.h"
 #include "export/CExportExif.h"
-#include "export/CExportRender.h"
 #include "export/CMemoryBudget.h"
 #include "export/CPngEncoder.h"
 #include "export/ExportLog.h"
@@ -85,7 +86,7 @@ QString CExportPro::exportedFile(const SImageModelData* item)
     if (!item)
         return QString();
     // A photo only given a title, say, keeps its original's resolution.
-    if (!item->lastFile.isEmpty() && CExportRender(*item).changesPicture())
+    if (!item->lastFile.isEmpty() && CEditRender(*item).changesPicture())
         return item->lastFile;
     return item->info && item->info->basic ? item->info->basic->path : QString();
 }
@@ -136,7 +137,7 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
     m_sources.clear();
     m_edits.clear();
     for (const SImageModelData* item : requestList(model, selectedOnly)) {
-        auto edit = std::make_shared<const CExportRender>(*item);
+        auto edit = std::make_shared<const CEditRender>(*item);
         m_sources << exportedFile(item);
         m_edits.push_back(edit->changesPicture() ? edit : nullptr);
     }
@@ -232,14 +233,10 @@ void CExportPro::runJob(Job& job, CMemoryBudget& budget)
         if (picture.isNull())
             return;
     } else {
-        QImageReader reader(job.source);
-        // The new file carries no EXIF orientation: turn the pixels instead.
-        reader.setAutoTransform(true);
-        picture = reader.read();
-        if (picture.isNull()) {
-            job.error = QObject::tr("The photo cannot be read: %1").arg(reader.errorString());
+        // The new file carries no EXIF orientation: the pixels are upright.
+        picture = readPhoto(job.source, QSize(), &job.error);
+        if (picture.isNull())
             return;
-        }
     }
     const QSize size = picture.size();
     if (!writePicture(std::move(picture), job.target, job.format, &job.error)) {
@@ -429,10 +426,11 @@ bool CExportPro::printEx(CPreviewDataModel* printModel)
     printer->setPageSize(QPageSize(QPageSize::A4));
     if (!m_chooser || !m_chooser(*printer))
         return false;
-    QStringList files;
+    // Each photo rendered with its edit from its original, as exported.
+    std::vector<CEditRender> pages;
     for (const SImageModelData* item : photos)
-        files << exportedFile(item);
-    m_printJob = std::make_unique<CPrintJob>(std::move(printer), files);
+        pages.emplace_back(*item);
+    m_printJob = std::make_unique<CPrintJob>(std::move(printer), std::move(pages));
     connect(m_printJob.get(), &QThread::finished, this, &CExportPro::onPrintFinished);
     m_printJob->start();
     return true;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-class CExportRender;
+class CEditRender;
 class CMemoryBudget;
 class CPreviewDataModel;
 class CPrintJob;
@@ -24,7 +24,7 @@ struct SImageModelData;
 // Writes the photos of the current view into a folder on its own thread,
 // as copies ("Original", or the format the file already has) or re-encoded
 // as JPG or PNG. A photo whose edit changed its picture is rendered again
-// from its original at full resolution (CExportRender) and written under the
+// from its original at full resolution (CEditRender) and written under the
 // original's name ("Original": in the original's format). A re-encoded photo
 // carries its original's EXIF (CExportExif). A photo whose name is taken in
 // the folder gets a numbered name, so nothing is skipped or overwritten;
@@ -106,7 +106,7 @@ private:
     {
         QString source;
         QString target;
-        const CExportRender* edit = nullptr; // rendered from the original when set
+        const CEditRender* edit = nullptr; // rendered from the original when set
         bool copy = true;
         QByteArray format;  // the writer's format when re-encoded
         QString original;   // the photo whose EXIF the new file carries
@@ -134,7 +134,7 @@ private:
     bool selectedOnly = false;
     QStringList m_sources;
     // Per source, the edit to render, or null for a file written as it is.
-    std::vector<std::shared_ptr<const CExportRender>> m_edits;
+    std::vector<std::shared_ptr<const CEditRender>> m_edits;
 
     // The run's own state, read by the GUI thread only after finished.
     QString m_folder;

@@ -7,10 +7,12 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 
+#include <QMutexLocker>
 #include <QPrinter>
 
 CPrint::CPrint(QObject* parent)
     : QObject(parent)
+    , m_shown(std::make_shared<CPrintPreview::SShown>())
 {
 }
 
@@ -29,13 +31,9 @@ void CPrint::setStrPrintName(const QString& value)
     emit sg_PrintChanged();
 }
 
-QString CPrint::printedFile(const SImageModelData* item)
+QQuickImageProvider* CPrint::makePreviewProvider() const
 {
-    if (!item)
-        return QString();
-    if (!item->lastFile.isEmpty())
-        return item->lastFile;
-    return item->info && item->info->basic ? item->info->basic->path : QString();
+    return new CPrintPreview(m_shown);
 }
 
 QStringList CPrint::getPrintDeviceList()
@@ -66,7 +64,15 @@ QString CPrint::getShowPicResourse(CPreviewDataModel* model, int em_showType)
     // The list may have shrunk since the previous call.
     m_index = qBound(0, m_index, n - 1);
     setStrdex(QStringLiteral("%1/%2").arg(m_index + 1).arg(n));
-    return toFileUrl(printedFile(m_pages.at(m_index)));
+    // Shown as it prints: the original, or the edit rendered from it.
+    CEditRender photo(*m_pages.at(m_index));
+    if (!photo.changesPicture())
+        return toFileUrl(photo.original());
+    {
+        QMutexLocker lock(&m_shown->mutex);
+        m_shown->photo = std::move(photo);
+    }
+    return QStringLiteral("image://print/%1").arg(++m_previewCounter);
 }
 
 bool CPrint::doPrint()
@@ -83,9 +89,10 @@ bool CPrint::doPrint()
         // No printer picked on the page: the system's default one.
         printer->setPrinterName(m_strPrintName.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_strPrintName);
     }
-    const QString file = printedFile(m_pages.at(qBound(0, m_index, m_pages.size() - 1)));
-    qCDebug(lcPrint) << "print" << file << "on" << printer->printerName();
-    m_job = std::make_unique<CPrintJob>(std::move(printer), QStringList{file});
+    // Rendered from the original with its edit, at the page's resolution.
+    CEditRender photo(*m_pages.at(qBound(0, m_index, m_pages.size() - 1)));
+    qCDebug(lcPrint) << "print" << photo.original() << "on" << printer->printerName();
+    m_job = std::make_unique<CPrintJob>(std::move(printer), std::vector<CEditRender>{std::move(photo)});
     connect(m_job.get(), &QThread::finished, this, &CPrint::onJobFinished);
     m_job->start();
     emit printingChanged();

@@ -6,15 +6,20 @@
 #include <QString>
 #include <QStringList>
 
+#include "print/CPrintPreview.h"
+
 #include <memory>
 
 class CPreviewDataModel;
 class CPrintJob;
+class QQuickImageProvider;
 struct SImageModelData;
 
 // The print page's back end: the printers, stepping through the photos to
 // print (the selected photos shown, else all shown) and printing the one
-// shown. Printing runs on a job thread; printFinished tells the page what
+// shown. The preview is the photo as it prints: its own file (upright by
+// its orientation), or for an edit that changes its picture a render of the
+// edit ("image://print/"). Printing runs on a job thread; printFinished tells the page what
 // came of it.
 class CPrint : public QObject
 {
@@ -50,8 +55,9 @@ public:
     // Prints into this PDF file instead of a printer (tests; no printer needed).
     void setOutputFile(const QString& pdfFile) { m_outputFile = pdfFile; }
 
-    // The file printed for a photo: its last edited picture, else the import.
-    static QString printedFile(const SImageModelData* item);
+    // The provider of the previews of edited photos ("image://print/"), for
+    // the engine to own; it shares the photo shown with this object.
+    QQuickImageProvider* makePreviewProvider() const;
 
 signals:
     void sg_dexChanged();
@@ -70,4 +76,6 @@ private:
     QList<SImageModelData*> m_pages; // not owned
     QString m_outputFile;
     std::unique_ptr<CPrintJob> m_job;
+    std::shared_ptr<CPrintPreview::SShown> m_shown;
+    int m_previewCounter = 0;
 };

@@ -3,9 +3,10 @@
 #include "print/PrintLog.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,10 +24,10 @@ QRectF fitted(const QSizeF& picture, const QRectF& area)
 
 } // namespace
 
-CPrintJob::CPrintJob(std::unique_ptr<QPrinter> printer, const QStringList& files, QObject* parent)
+CPrintJob::CPrintJob(std::unique_ptr<QPrinter> printer, std::vector<CEditRender> photos, QObject* parent)
     : QThread(parent)
     , m_printer(std::move(printer))
-    , m_files(files)
+    , m_photos(std::move(photos))
 {
 }
 
@@ -38,15 +39,18 @@ CPrintJob::~CPrintJob()
 
 void CPrintJob::run()
 {
+    // Whichever way the page turns, its long side bounds the picture.
+    const QSize page = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).size();
+    const int longSide = std::max(page.width(), page.height());
     QPainter painter;
-    for (const QString& file : m_files) {
+    for (const CEditRender& photo : m_photos) {
         if (m_stop)
             break;
-        QImageReader reader(file);
-        reader.setAutoTransform(true);
-        const QImage picture = reader.read();
+        const QString& file = photo.original();
+        QString why;
+        const QImage picture = photo.render(QSize(longSide, longSide), &why);
         if (picture.isNull()) {
-            qCWarning(lcPrint) << "cannot load for printing:" << file << reader.errorString();
+            qCWarning(lcPrint) << "cannot load for printing:" << file << why;
             m_failed << file;
             continue;
         }
@@ -56,7 +60,9 @@ void CPrintJob::run()
             if (!painter.begin(m_printer.get())) {
                 qCWarning(lcPrint) << "the printer cannot be opened:" << m_printer->printerName();
                 m_opened = false;
-                m_failed = m_files;
+                m_failed.clear();
+                for (const CEditRender& each : m_photos)
+                    m_failed << each.original();
                 return;
             }
         } else if (!m_printer->newPage()) {
@@ -64,11 +70,11 @@ void CPrintJob::run()
             continue;
         }
         // The page may have turned: paint in this page's own device pixels.
-        const QRect page(QPoint(0, 0), m_printer->pageLayout().paintRectPixels(m_printer->resolution()).size());
-        painter.setViewport(page);
-        painter.setWindow(page);
+        const QRect area(QPoint(0, 0), m_printer->pageLayout().paintRectPixels(m_printer->resolution()).size());
+        painter.setViewport(area);
+        painter.setWindow(area);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(fitted(picture.size(), page), picture);
+        painter.drawImage(fitted(picture.size(), area), picture);
         ++m_printed;
         qCDebug(lcPrint) << "printed" << file;
     }

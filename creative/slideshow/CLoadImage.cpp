@@ -1,5 +1,6 @@
 #include "slideshow/CLoadImage.h"
 
+#include "base/PhotoReader.h"
 #include "base/Utilities.h"
 
 #include <QPainter>
@@ -23,7 +24,7 @@ void CLoadImage::setSource(const QString& source)
         return;
     m_source = source;
     emit sourceChanged();
-    setPixmap(QImage(stripFileScheme(source)));
+    setPixmap(readPhoto(stripFileScheme(source)));
 }
 
 void CLoadImage::fit()

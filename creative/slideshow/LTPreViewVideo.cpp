@@ -23,7 +23,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -68,6 +67,18 @@ double durationOf(const QString& file)
 QImage toImage(const cv::Mat& bgr)
 {
     return QImage(bgr.data, bgr.cols, bgr.rows, int(bgr.step[0]), QImage::Format_BGR888).copy();
+}
+
+// A picture as the transitions take it: 8-bit BGR, its own pixels; empty for a null one.
+cv::Mat toMat(const QImage& picture)
+{
+    if (picture.isNull())
+        return cv::Mat();
+    const QImage bgr = picture.convertToFormat(QImage::Format_BGR888);
+    if (bgr.isNull())
+        return cv::Mat();
+    return cv::Mat(bgr.height(), bgr.width(), CV_8UC3, const_cast<uchar*>(bgr.constBits()), size_t(bgr.bytesPerLine()))
+        .clone();
 }
 
 } // namespace
@@ -194,9 +205,8 @@ bool LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SI
         if (!item)
             continue;
         SSlide slide;
-        slide.picture = item->colorFile;
-        if (slide.picture.isEmpty() && item->info && item->info->basic)
-            slide.picture = item->info->basic->path;
+        // From the original with its edit, never the working-size files.
+        slide.picture = CEditRender(*item);
         slide.kind = item->animalIndex;
         if (slide.kind == -1)
             slide.kind = run.slides.isEmpty() ? 0 : int(random.bounded(50));
@@ -371,7 +381,10 @@ void LTPreViewVideo::renderClip(const SMergeInfo& clip, float progress)
 
 void LTPreViewVideo::renderSlide(const SSlide& slide, int number, int count)
 {
-    const cv::Mat picture = cv::imread(QFile::encodeName(slide.picture).toStdString(), cv::IMREAD_COLOR);
+    QString why;
+    const cv::Mat picture = toMat(slide.picture.render(m_run.canvas, &why));
+    if (picture.empty())
+        qCWarning(lcSlideshow) << "slide without its photo:" << slide.picture.original() << why;
     TransitionInfo info;
     info.to = picture;
     info.from = m_previous.empty() ? picture : m_previous;

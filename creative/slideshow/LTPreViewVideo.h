@@ -2,6 +2,7 @@
 
 #include "Fadrimo.h"
 #include "Torvelle.h"
+#include "editor/CEditRender.h"
 #include "slideshow/SMergeInfo.h"
 #include "slideshow/VideoInfo.h"
 
@@ -118,7 +119,7 @@ private:
     };
     struct SSlide
     {
-        QString picture;
+        CEditRender picture; // the photo with its edit, rendered at the canvas's size
         int kind = 0;
         std::optional<SMergeInfo> title;
     };

@@ -199,6 +199,11 @@ void CModelManager::startSave(SImageModelData* item)
 void CModelManager::writeEdit(SImageModelData* item)
 {
     storePictureState(item);
+    // The saved picture in the layer order of a reopen and the export; the
+    // view shows it too, so what was seen at "OK" is what was saved.
+    const QString settled = m_editProvider->settle();
+    if (!settled.isEmpty())
+        setImgMem(settled);
     const quint64 job = m_saveTasker->setTask(m_editProvider->editedImage(), m_editProperty->zoom(),
                                               m_editProperty->rotate(), m_editProperty->flipState());
     // The files go to the photo that was saved, whichever is current when they are written.

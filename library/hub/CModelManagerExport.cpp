@@ -21,4 +21,5 @@ void CModelManager::registerExportQml(QQmlEngine* engine)
     qmlRegisterUncreatableType<CPrint>("com.olmiro.model", 1, 0, "Print", reason);
     engine->rootContext()->setContextProperty(QStringLiteral("CExport"), m_exportPro);
     engine->rootContext()->setContextProperty(QStringLiteral("CPrinter"), m_print);
+    engine->addImageProvider(QStringLiteral("print"), m_print->makePreviewProvider()); // the engine owns it
 }

@@ -4,6 +4,7 @@
 #include "hub/HubLog.h"
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
+#include "thumbnails/CImgProvider.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -50,11 +51,12 @@ QVariant CPreviewDataModel::data(const QModelIndex& index, int role) const
     case PathRole: return basic.path;
     case NameRole: return basic.name;
     case ColorRole: return item->colorFile.isEmpty() ? basic.path : item->colorFile;
-    case EffectRole: {
-        // Image-provider ids are the percent-encoded UTF-8 path.
-        const QString& file = item->lastFile.isEmpty() ? basic.path : item->lastFile;
-        return QString::fromLatin1(QUrl::toPercentEncoding(file));
-    }
+    case EffectRole:
+        // An edit's picture is kept unturned for the editor; the views show
+        // it turned and flipped, as it was saved.
+        if (!item->lastFile.isEmpty())
+            return CImgProvider::turnedId(item->lastFile, item->rotate, item->flipState);
+        return CImgProvider::turnedId(basic.path, 0, 0);
     case TimeRole: return basic.time;
     case LocationRole: return exif.place;
     case FaceRole: return exif.face;

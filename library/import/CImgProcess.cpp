@@ -1,6 +1,7 @@
 #include "import/CImgProcess.h"
 
 #include "base/CGlobalValue.h"
+#include "base/PhotoReader.h"
 #include "import/CExifReader.h"
 #include "import/ImportLog.h"
 #include "records/SImageInfo.h"
@@ -130,19 +131,10 @@ Outcome readFile(const QString& path, bool byScanAll, std::vector<unsigned char>
     // without decoding them, and the decoder only makes what the thumbnail
     // needs (a JPEG is scaled down in its DCT).
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize shown = reader.size();
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    if (turned)
-        shown.transpose();
-    if (shown.isValid()) {
-        if (byScanAll && (shown.width() < kFullScanMinimum || shown.height() < kFullScanMinimum))
-            return outcome;
-        const QSize fit = shown.scaled(kThumbnailWidth, kThumbnailHeight, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        if (fit.width() < shown.width() && fit.height() < shown.height())
-            reader.setScaledSize(turned ? fit.transposed() : fit);
-    }
-    const QImage picture = reader.read();
+    QSize shown = uprightPhotoSize(reader);
+    if (shown.isValid() && byScanAll && (shown.width() < kFullScanMinimum || shown.height() < kFullScanMinimum))
+        return outcome;
+    const QImage picture = readPhoto(reader, QSize(kThumbnailWidth, kThumbnailHeight));
     if (picture.isNull()) {
         qCDebug(lcImport) << "QPixmap load error." << path;
         return outcome;

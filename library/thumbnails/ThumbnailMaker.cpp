@@ -1,8 +1,8 @@
 #include "thumbnails/ThumbnailMaker.h"
 
+#include "base/PhotoReader.h"
 #include "thumbnails/CThumbnailCache.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 QImage letterboxThumbnail(const QImage& picture, int w, int h)
@@ -21,9 +21,7 @@ QImage letterboxThumbnail(const QImage& picture, int w, int h)
 
 bool makeThumbnail(const QString& path, int w, int h)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    const QImage picture = readPhoto(path);
     if (picture.isNull())
         return false;
     return makeThumbnail(path, picture, w, h);

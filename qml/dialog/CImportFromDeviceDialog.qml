@@ -228,6 +228,7 @@ Dialog {
                                     anchors { fill: parent; margins: 2 }
                                     fillMode: Image.PreserveAspectFit
                                     asynchronous: true
+                                    autoTransform: true // upright, as the library shows it
                                     source: path_role.length > 0 ? FuncMgr.fileUrl(path_role) : ""
                                 }
                                 Text {

@@ -2,11 +2,12 @@
 // load without a warning, a turned picture is shown whole as its colour file
 // holds it, a slider's clear button, the wheel over the page, an edit saved
 // through the view shows in the grid with the edited pixels, a switch never
-// carries one photo's colours into another, quick switching ends on the last
-// photo, and crops at free and fixed ratios, dragged and typed. An edit
-// survives a switch and a press on the photo shown, the crop dialog crops
-// the photo it shows and shows it turned and flipped as the view does, the
-// flip buttons flip as seen, and a slider knob is taken at its track's end.
+// carries one photo's colours into another, opening the colour tab renders
+// nothing, quick switching ends on the last photo, and crops at free and
+// fixed ratios, dragged and typed. An edit survives a switch and a press on
+// the photo shown, the crop dialog crops the photo it shows and shows it
+// turned and flipped as the view does, the flip buttons flip as seen, and a
+// slider knob is taken at its track's end.
 
 #include "AppFrame.h"
 #include "ImageCompare.h"
@@ -25,6 +26,7 @@
 #include "records/SClipRect.h"
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
+#include "thumbnails/CImgProvider.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -469,6 +471,68 @@ private slots:
             };
             return shows(grid);
         }());
+    }
+
+    // Turned once in the editor and saved: the grid cell asks for the saved
+    // picture turned, and shows it upright in its letterbox, while the file
+    // the editor keeps stays unturned.
+    void turnedAndSavedPhotoShowsTurnedInTheGrid()
+    {
+        importPhotos({QSize(640, 480)});
+        openFirstInEditor();
+        SImageModelData* item = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
+        QVERIFY(item);
+        click(m_frame->window(), named(editView(), QStringLiteral("fast_rotation")));
+        QTRY_COMPARE(m_frame->hub()->editProperty()->rotate(), 90);
+        click(m_frame->window(), named(editView(), QStringLiteral("editOk")));
+        QTRY_VERIFY_WITH_TIMEOUT(item->lastFile.contains(QLatin1String("Brevanta_")), 10000);
+        QCOMPARE(QImage(item->lastFile).size(), QSize(640, 480));
+
+        click(m_frame->window(), named(editView(), QStringLiteral("backButton")));
+        QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
+        auto* grid = m_frame->find<QQuickItem>("iconGrid");
+        QTRY_VERIFY(grid->isVisible());
+        QString source;
+        QTRY_VERIFY([&] {
+            QList<QQuickItem*> all;
+            collect(grid, QString(), all);
+            for (QQuickItem* it : all) {
+                source = it->property("source").toString();
+                if (source.contains(QLatin1String("Brevanta_")))
+                    return it->property("status").toInt() == 1; // Image.Ready
+            }
+            return false;
+        }());
+        QVERIFY2(source.endsWith(QLatin1String("?turn=90&flip=0")), qPrintable(source));
+        // 480x640 in 170x96: black beside the picture, the photo in the middle.
+        const QImage cell = CImgProvider::thumbnailFor(source.mid(QStringLiteral("image://cache/").size()));
+        QCOMPARE(cell.pixelColor(20, 48), QColor(Qt::black));
+        QVERIFY(cell.pixelColor(85, 48) != QColor(Qt::black));
+    }
+
+    // A photo saved with a vignette, stepped to in the editor: opening the
+    // colour tab shows its values and starts no render (the picture shown
+    // stays the one loaded). The record is set before the editor first holds
+    // the photo, as a saved edit is.
+    void openingTheColourTabStartsNoRender()
+    {
+        importPhotos({QSize(640, 480), QSize(600, 400)});
+        SImageModelData* item = m_frame->model()->itemAt(m_frame->model()->getShowlistindex(1));
+        QVERIFY(item);
+        item->color = std::make_unique<SColorSetting>();
+        item->color->amount = -40;
+        item->color->vigExposure = 20;
+        item->color->colorSaturation = -30;
+        openFirstInEditor();
+        qobject_cast<QQuickItem*>(editView())->forceActiveFocus();
+        QTest::keyClick(m_frame->window(), Qt::Key_Right);
+        QTRY_COMPARE(m_frame->hub()->imgIndex(), 1);
+        QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
+        const QString loaded = m_frame->hub()->imgMem();
+        openColourPanel();
+        QTRY_COMPARE(sliderValue(QStringLiteral("amountSlider")), -40.0);
+        QTest::qWait(300);
+        QCOMPARE(m_frame->hub()->imgMem(), loaded);
     }
 
     // Photo A desaturated and vignetted with the colour panel shown; a step to

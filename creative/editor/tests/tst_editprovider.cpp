@@ -1,6 +1,7 @@
 // The "mem" provider on real picture files: working size, crops, URLs, what
 // each kind of request answers, and a photo made ready on another thread.
 
+#include "FixtureTools.h"
 #include "ImageCompare.h"
 #include "Lumivex.h"
 #include "TestMain.h"
@@ -100,6 +101,29 @@ private slots:
         const QString url = provider.loadImage(write(photo.width(), photo.height()), nullptr, nullptr);
         QVERIFY(url.startsWith(QLatin1String("image://mem/original_")));
         QCOMPARE(provider.currentImage().size(), held);
+    }
+
+    // A phone photo (stored 600x400, EXIF orientation 6) is held upright,
+    // as the strip and the photo's info show it, and its crop is drawn on
+    // that upright picture.
+    void phonePhotoIsHeldUpright()
+    {
+        QImage stored(600, 400, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                stored.setPixelColor(x, y, Qt::red); // stored top-left: upright top-right
+        const QString path = m_dir.filePath(QStringLiteral("phone.jpg"));
+        QVERIFY(stored.save(path, "JPG", 95));
+        QVERIFY(brevanta::test::exiftool({"-Orientation#=6", path}));
+        QCOMPARE(CImgEditProvider::readWorkingImage(path).size(), QSize(400, 600));
+        CImgEditProvider provider;
+        const SClipRect rightHalf{400, 600, 200, 0, 200, 300};
+        provider.loadImage(path, &rightHalf, nullptr);
+        const QImage cut = provider.currentImage();
+        QCOMPARE(cut.size(), QSize(200, 300));
+        const QColor corner = cut.pixelColor(cut.width() - 10, 10);
+        QVERIFY2(corner.red() > 200 && corner.blue() < 60, qPrintable(corner.name()));
     }
 
     void cropRecord()

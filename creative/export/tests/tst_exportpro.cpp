@@ -11,7 +11,7 @@
 #include "editor/CImgEditProvider.h"
 #include "editor/CSaveImgTasker.h"
 #include "export/CExportPro.h"
-#include "export/CExportRender.h"
+#include "editor/CEditRender.h"
 #include "export/ExportNames.h"
 #include "export/tests/PhotoFiles.h"
 #include "hub/CPreviewDataModel.h"
@@ -28,6 +28,11 @@
 
 #include <cmath>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -294,6 +299,43 @@ private slots:
         QCOMPARE(QImage(folder("turn-out") + "/upright.png").size(), QSize(20, 60));
     }
 
+    // A phone photo (EXIF orientation 6) turned once more and desaturated in
+    // the editor exports upright and turned at full size: ImageMagick's
+    // -auto-orient -rotate 90 of the original with the same colours.
+    void phonePhotoExportsAsImageMagickTurnsIt()
+    {
+        const QString magick = brevanta::test::imageMagick();
+        if (magick.isEmpty())
+            QSKIP("ImageMagick is not installed");
+        QDir().mkpath(folder("phone-src"));
+        const QString source = folder("phone-src") + "/IMG_0006.jpg";
+        QVERIFY(photoLike(900, 600).save(source, "JPG", 95));
+        QVERIFY(brevanta::test::exiftool({"-Orientation#=6", source}));
+        const QString reference = folder("phone-src") + "/reference.png";
+        QVERIFY(brevanta::test::runTool(magick, {source, "-auto-orient", "-rotate", "90", reference}));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        item->rotate = 90;
+        item->color = std::make_unique<SColorSetting>();
+        item->color->colorSaturation = -100;
+        item->lastFile = folder("phone-src") + "/Brevanta_phone.png";
+        QVERIFY(CImgEditProvider::readWorkingImage(source).save(item->lastFile));
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QString out = folder("phone-out");
+        run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
+        QCOMPARE(exporter.failures(), QVariantList());
+        const QStringList written = QDir(out).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        const QImage exported(out + '/' + written.first());
+        const QImage expected = editorPixels(QImage(reference), *item->color);
+        QCOMPARE(exported.size(), QSize(900, 600));
+        QCOMPARE(expected.size(), exported.size());
+        const double db = brevanta::test::psnr(exported, expected);
+        QVERIFY2(db >= 40.0, qPrintable(QString::number(db)));
+    }
+
     void photoWhosePictureWasNotChangedExportsItsOriginal()
     {
         // Saved once without a crop, a colour, a turn or a flip (a slideshow
@@ -366,7 +408,7 @@ private slots:
         item.color = std::make_unique<SColorSetting>(everyColour());
         const QImage expected = editorPixels(original, *item.color);
         QVERIFY(!expected.isNull());
-        const QImage rendered = CExportRender(item).apply(original);
+        const QImage rendered = CEditRender(item).apply(original);
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 
@@ -427,9 +469,72 @@ private slots:
         const QImage coloured = editorPixels(original, c);
         QVERIFY(!coloured.isNull());
         const QImage expected = CSaveImgTasker::transformed(coloured, 1.0f, rotate, flipState);
-        const QImage rendered = CExportRender(item).apply(original);
+        const QImage rendered = CEditRender(item).apply(original);
         QCOMPARE(rendered.size(), expected.size());
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A render that gets no memory for a picture is a failure with its
+    // reason, never nothing without one (a photo counted as exported with
+    // no file) nor the photo uncropped: run in a child process whose address
+    // space leaves no room for another copy of the picture.
+    void renderWithoutMemoryIsAReportedFailure_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("crop only") << "crop";
+        QTest::newRow("turn only") << "turn";
+        QTest::newRow("flip only") << "flip";
+    }
+    void renderWithoutMemoryIsAReportedFailure()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator aborts rather than answering no memory");
+#endif
+        QFETCH(QString, edit);
+        SImageModelData item;
+        if (edit == "crop")
+            item.clip = std::make_unique<SClipRect>(SClipRect{100, 100, 1, 1, 98, 98});
+        item.rotate = edit == "turn" ? 90 : 0;
+        item.flipState = edit == "flip" ? 1 : 0;
+        const CEditRender render(item);
+        QImage original(4000, 4000, QImage::Format_RGB32);
+        original.fill(Qt::darkCyan);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Room for a few megabytes more, never for a 61 MB copy.
+            long pages = 0;
+            if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (16u << 20);
+            const struct rlimit room{limit, limit};
+            if (pages == 0 || ::setrlimit(RLIMIT_AS, &room) != 0)
+                ::_exit(3);
+            // Fill what the allocator still has free, then give back a few
+            // megabytes for the small things a failure needs.
+            std::vector<void*> held;
+            while (void* block = std::malloc(1u << 20))
+                held.push_back(block);
+            for (int k = 0; k < 8 && !held.empty(); ++k) {
+                std::free(held.back());
+                held.pop_back();
+            }
+            QString error;
+            const QImage picture = render.apply(original, &error);
+            ::_exit(picture.isNull() ? (error.isEmpty() ? 1 : 0) : 2);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        // 0: a null picture with a reason; 1: without one; 2: a picture made anyway.
+        QCOMPARE(WEXITSTATUS(status), 0);
+        // With memory, the same render succeeds.
+        QString error;
+        QVERIFY(!render.apply(original, &error).isNull());
+        QVERIFY(error.isEmpty());
     }
 
     void editedPhotoExportsTurnedAndFlipped_data()

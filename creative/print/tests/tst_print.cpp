@@ -7,12 +7,16 @@
 #include "print/CPrint.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPrinter>
+#include <QQuickImageProvider>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -69,6 +73,21 @@ class TestPrint : public QObject
 
     QString shown(const SImageModelData* item) const { return toFileUrl(item->info->basic->path); }
 
+    // Prints the one photo into pdf through the page's back end: what
+    // printFinished said (pages printed, files that failed), or nothing.
+    QVariantList printInto(SImageModelData* item, const QString& pdf)
+    {
+        CPreviewDataModel model;
+        show(model, {item});
+        CPrint print;
+        print.setOutputFile(pdf);
+        print.getShowPicResourse(&model);
+        QSignalSpy done(&print, &CPrint::printFinished);
+        if (!print.doPrint() || !done.wait(60000))
+            return {};
+        return done.first();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -122,15 +141,30 @@ private slots:
         QVERIFY(!print.doPrint());
     }
 
-    void editedPhotoIsShownFromItsLastPicture()
+    // Previewed as it prints: a photo saved without a change to its picture
+    // (a title, say) from its own file; an edited one as a render of its
+    // edit, turned as saved, never the small unturned file the editor keeps.
+    void editedPhotoIsPreviewedAsItPrints()
     {
         PhotoFiles photos;
-        SImageModelData* item = photos.addExisting("/photos/e.jpg");
-        item->lastFile = "/config/tmp/e_edit.png";
+        SImageModelData* titled = photos.add(folder("preview"), "titled.png", 300, 200);
+        titled->lastFile = folder("preview") + "/Brevanta_titled.png";
+        SImageModelData* turned = photos.add(folder("preview"), "turned.png", 300, 200);
+        turned->lastFile = folder("preview") + "/Brevanta_turned.png";
+        turned->rotate = 90;
         CPreviewDataModel model;
-        show(model, {item});
+        show(model, {titled, turned});
         CPrint print;
-        QCOMPARE(print.getShowPicResourse(&model), toFileUrl(item->lastFile));
+        QCOMPARE(print.getShowPicResourse(&model), shown(titled));
+        const QString url = print.getShowPicResourse(&model, CPrint::EM_SHOWTYPE_NEXT);
+        QVERIFY2(url.startsWith(QLatin1String("image://print/")), qPrintable(url));
+        std::unique_ptr<QQuickImageProvider> provider(print.makePreviewProvider());
+        QSize size;
+        const QImage preview = provider->requestImage(url.mid(QStringLiteral("image://print/").size()), &size, QSize());
+        QCOMPARE(preview.size(), QSize(200, 300));
+        QCOMPARE(size, QSize(200, 300));
+        // A new URL for each step, so the page never shows a cached picture.
+        QVERIFY(print.getShowPicResourse(&model, CPrint::EM_SHOWTYPE_MAX) != url);
     }
 
     void printsFittedAndTurnedWithThePhoto_data()
@@ -189,21 +223,58 @@ private slots:
         QVERIFY(qAbs(QRectF(box).center().y() - area.center().y()) <= 2);
     }
 
+    // A photo turned by 90 degrees and warmed in the editor prints turned and
+    // warm from its original at the original's resolution, never from the
+    // small unturned picture the editor keeps.
+    void editedPhotoPrintsTurnedAtTheOriginalsResolution()
+    {
+        QImage original(1600, 1200, QImage::Format_RGB32);
+        original.fill(Qt::black);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 1600; ++x)
+                original.setPixelColor(x, y, QColor(210, 210, 210));
+        QDir().mkpath(folder("edited"));
+        const QString file = folder("edited") + "/IMG_0001.png";
+        QVERIFY(original.save(file));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(file);
+        item->rotate = 90;
+        item->color = std::make_unique<SColorSetting>();
+        item->color->temprature = 80;
+        item->lastFile = folder("edited") + "/Brevanta_edit.png";
+        QVERIFY(original.scaled(960, 720).save(item->lastFile)); // the editor's file: small, unturned
+        const QString pdf = folder("edited.pdf");
+        const QVariantList done = printInto(item, pdf);
+        QVERIFY(!done.isEmpty());
+        QCOMPARE(done.at(0).toInt(), 1);
+
+        // The picture in the file: the original's pixels, turned.
+        const QString images = run("pdfimages", {"-list", pdf});
+        QVERIFY2(images.contains(QRegularExpression("\\n\\s*1\\s+\\d+\\s+image\\s+1200\\s+1600\\s")), qPrintable(images));
+        const QString info = run("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+59[56][.0-9]* x 84[12][.0-9]*")), qPrintable(info));
+        // On the page: the bright top half of the photo is now its right half, warmed.
+        const QString prefix = folder("page-edited");
+        run("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, prefix});
+        const QImage page(prefix + ".png");
+        QVERIFY(!page.isNull());
+        const QRectF area = printableArea(QPageLayout::Portrait);
+        const QPoint centre = area.center().toPoint();
+        const QColor left = page.pixelColor(centre - QPoint(int(area.width() / 4), 0));
+        const QColor right = page.pixelColor(centre + QPoint(int(area.width() / 4), 0));
+        QVERIFY2(left.value() < 60, qPrintable(left.name()));
+        QVERIFY2(right.value() > 150 && right.red() > right.blue() + 20, qPrintable(right.name()));
+    }
+
     void aPictureThatCannotBeLoadedPrintsNothing()
     {
         PhotoFiles photos;
         SImageModelData* item = photos.addBroken(folder("bad"), "bad.jpg");
-        CPreviewDataModel model;
-        show(model, {item});
-        CPrint print;
         const QString pdf = folder("bad.pdf");
-        print.setOutputFile(pdf);
-        print.getShowPicResourse(&model);
-        QSignalSpy done(&print, &CPrint::printFinished);
-        QVERIFY(print.doPrint());
-        QVERIFY(done.wait(60000));
-        QCOMPARE(done.first().at(0).toInt(), 0);
-        QCOMPARE(done.first().at(1).toStringList(), QStringList{item->info->basic->path});
+        const QVariantList done = printInto(item, pdf);
+        QVERIFY(!done.isEmpty());
+        QCOMPARE(done.at(0).toInt(), 0);
+        QCOMPARE(done.at(1).toStringList(), QStringList{item->info->basic->path});
         QVERIFY(!QFileInfo::exists(pdf));
     }
 

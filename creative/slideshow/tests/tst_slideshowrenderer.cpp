@@ -21,6 +21,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cmath>
 #include <memory>
@@ -145,8 +146,9 @@ std::unique_ptr<SPageStyle> page(const QString& dir, const QString& name, int fr
     return style;
 }
 
-// count photos of different sizes and colours, the first one by its import
-// path, the others by their colour-edited file.
+// count photos of different sizes and colours; the others also carry a
+// working colour file, which a slide is never drawn from (it is the photo's
+// own file here, so the frames are the same either way).
 SSlidePhotos photos(const QString& dir, int count)
 {
     SSlidePhotos p;
@@ -309,7 +311,7 @@ private slots:
         const QString file = m_dir.filePath("flat.png");
         cv::imwrite(QFile::encodeName(file).toStdString(), cv::Mat(900, 1600, CV_8UC3, cv::Scalar(200, 60, 20)));
         SSlidePhotos show = photos(m_dir.path(), 1);
-        show.items[0]->colorFile = file;
+        show.items[0]->info->basic->path = file;
         show.items[0]->title = page(m_dir.path(), "tall", 40, QRect(400, 60, 1120, 960));
         QVERIFY(show.items[0]->title);
         LTPreViewVideo renderer;
@@ -335,6 +337,93 @@ private slots:
         // The title text, "tall" in #ffcc00 from (200, 300) on: on the photo, left of the box.
         const double text = shareOf(frame, place(200, 300, 200, 110), cv::Scalar(0, 204, 255));
         QVERIFY2(text > 0.01, qPrintable(QString::number(text)));
+    }
+
+    // A phone photo (stored 600x300, EXIF orientation 6: upright it is red
+    // above blue) is drawn upright, and turned once more when its edit says so.
+    void aPhonePhotoIsDrawnUprightAndAsEdited_data()
+    {
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<QPoint>("red"); // in the 640x360 frame
+        QTest::addColumn<QPoint>("blue");
+        QTest::newRow("as taken") << 0 << QPoint(320, 60) << QPoint(320, 300);
+        QTest::newRow("turned once") << 90 << QPoint(500, 180) << QPoint(140, 180);
+    }
+    void aPhonePhotoIsDrawnUprightAndAsEdited()
+    {
+        QFETCH(int, rotate);
+        QFETCH(QPoint, red);
+        QFETCH(QPoint, blue);
+        cv::Mat stored(300, 600, CV_8UC3, cv::Scalar(255, 0, 0));
+        stored(cv::Rect(0, 0, 300, 300)).setTo(cv::Scalar(0, 0, 255));
+        const QString file = m_dir.filePath(QString("phone %1.jpg").arg(rotate));
+        QVERIFY(cv::imwrite(QFile::encodeName(file).toStdString(), stored));
+        QVERIFY(brevanta::test::exiftool({"-Orientation#=6", file}));
+        SSlidePhotos show;
+        SImageModelData* item = show.add(file);
+        item->animalIndex = 0;
+        item->rotate = rotate;
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        const QSize size(640, 360);
+        renderer.setOutput(m_dir.filePath("phone"), QString("turn %1").arg(rotate), "XVID", ".mp4", 25.0, size);
+        renderer.startVideo(nullptr, nullptr, show.list(), true);
+        QVERIFY(ended.wait(60000));
+        QVERIFY(renderer.wait(5000));
+        const cv::Mat frame = frameAt(renderer.savedPath(), 30, size);
+        QVERIFY(!frame.empty());
+        const cv::Rect near(-6, -6, 12, 12);
+        QVERIFY(shareOf(frame, near + cv::Point(red.x(), red.y()), cv::Scalar(0, 0, 255)) > 0.9);
+        QVERIFY(shareOf(frame, near + cv::Point(blue.x(), blue.y()), cv::Scalar(255, 0, 0)) > 0.9);
+    }
+
+    // A slide is drawn from its photo's original at the output's size, with
+    // or without a title: a 4000x3000 photo whose title was stored with "OK"
+    // (so it also has small working files) is as sharp in a 1920x1080 video
+    // as the same photo without one.
+    void aTitledSlideIsAsSharpAsAnUntitledOne()
+    {
+        cv::Mat detail(3000, 4000, CV_8UC3);
+        cv::randn(detail, cv::Scalar::all(128), cv::Scalar::all(60));
+        cv::GaussianBlur(detail, detail, cv::Size(0, 0), 2.0);
+        const QString file = m_dir.filePath("detail.jpg");
+        QVERIFY(cv::imwrite(QFile::encodeName(file).toStdString(), detail, {cv::IMWRITE_JPEG_QUALITY, 95}));
+        const QString working = m_dir.filePath("Brevanta_color_detail.png");
+        cv::Mat small;
+        cv::resize(detail, small, cv::Size(584, 438), 0, 0, cv::INTER_AREA);
+        QVERIFY(cv::imwrite(QFile::encodeName(working).toStdString(), small));
+        SSlidePhotos show;
+        SImageModelData* titled = show.add(file);
+        titled->colorFile = working;
+        titled->lastFile = working;
+        titled->animalIndex = 0;
+        titled->title = page(m_dir.path(), "corner", 40, QRect(1500, 40, 380, 200));
+        QVERIFY(titled->title);
+        show.add(file)->animalIndex = 0;
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        const QSize size(1920, 1080);
+        renderer.setOutput(m_dir.filePath("sharp"), "", "XVID", ".mp4", 25.0, size);
+        renderer.startVideo(nullptr, nullptr, show.list(), true);
+        QVERIFY(ended.wait(180000));
+        QVERIFY(renderer.wait(5000));
+        QCOMPARE(renderer.framesRendered(), 93 + 31);
+        // The end of each photo's transition, left of the title's box.
+        const cv::Rect area(300, 300, 800, 600);
+        auto energy = [&](int frame) {
+            const cv::Mat picture = frameAt(renderer.savedPath(), frame, size);
+            if (picture.empty())
+                return -1.0;
+            cv::Mat grey, edges;
+            cv::cvtColor(picture(area), grey, cv::COLOR_BGR2GRAY);
+            cv::Laplacian(grey, edges, CV_64F);
+            return cv::mean(edges.mul(edges))[0];
+        };
+        const double withTitle = energy(30);
+        const double without = energy(93 + 30);
+        QVERIFY(withTitle > 0 && without > 0);
+        QVERIFY2(withTitle > without / 2 && withTitle < without * 2,
+                 qPrintable(QString("%1 against %2").arg(withTitle).arg(without)));
     }
 
     void aWriterThatCannotOpenStopsAndSaysSo()

@@ -8,6 +8,7 @@
 #include "editor/CImgEditProperty.h"
 #include "editor/CImgEditProvider.h"
 #include "editor/CSaveImgTasker.h"
+#include "export/CExportPro.h"
 #include "hub/CModelManager.h"
 #include "hub/CNaviTreeItem.h"
 #include "hub/CNaviTreeModel.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -250,6 +253,75 @@ private slots:
         hub.saveCurInfo();
         QCOMPARE(items[0]->clip.get(), clip);
         QCOMPARE(*items[0]->color, *hub.editProvider()->colorEdit()->toSetting());
+    }
+
+    // The colour layers in the order the controls were last moved: the saved
+    // picture, a reopen and the export all use one order, so the export
+    // scaled to the saved picture's size is the saved picture.
+    void savedPictureReopenAndExportAgree_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("temperature 60, then saturation -80") << "balance saturation";
+        QTest::newRow("vignette -80 with exposure -50, then brightness 70") << "vignette brightness";
+    }
+    void savedPictureReopenAndExportAgree()
+    {
+        QFETCH(QString, steps);
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 2);
+        // A photo with soft detail, larger than the working size.
+        QImage photo(1600, 1200, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixelColor(x, y, QColor::fromHsv(x * 300 / photo.width(), 80 + y * 150 / photo.height(),
+                                                          int(140 + 80 * std::sin(x / 90.0) * std::cos(y / 70.0))));
+        QVERIFY(photo.save(items[0]->info->basic->path));
+        hub.setImgIndex(1);
+        QTRY_VERIFY(shows(hub, 1));
+        hub.setImgIndex(0);
+        QTRY_VERIFY(!hub.imgMem().isEmpty() && hub.editProvider()->currentImage().width() == 960);
+        CImgEditProvider* editor = hub.editProvider();
+        for (const QString& step : steps.split(' ')) {
+            QString url;
+            if (step == "balance")
+                url = editor->whiteBalance(60, 0);
+            else if (step == "saturation")
+                url = editor->exColor(0, 0, 0, 0, -80);
+            else if (step == "vignette")
+                url = editor->vignette(-80, 0, 0, 0, -50, 0);
+            else if (step == "brightness")
+                url = editor->exColor(0, 70, 0, 0, 0);
+            QVERIFY(!url.isEmpty());
+        }
+        hub.saveTasker();
+        QTRY_VERIFY_WITH_TIMEOUT(!items[0]->lastFile.isEmpty(), 10000);
+        const QImage saved(items[0]->lastFile);
+        QCOMPARE(saved.size(), QSize(960, 720));
+        // What the view shows after "OK" is what was saved.
+        QCOMPARE(brevanta::test::maxChannelDifference(editor->currentImage(), saved), 0);
+
+        // A reopen shows the saved picture.
+        hub.setImgIndex(1);
+        QTRY_VERIFY(shows(hub, 1));
+        hub.setImgIndex(0);
+        QTRY_VERIFY(hub.imgMem().startsWith(QLatin1String("image://mem/color_")));
+        QCOMPARE(brevanta::test::maxChannelDifference(editor->currentImage(), saved), 0);
+
+        // The export, at the original's size, scaled to the saved picture's.
+        CPreviewDataModel shown;
+        shown.setSource({items[0]});
+        CExportPro exporter;
+        const QString out = m_dir.filePath("agree-" + steps.section(' ', 0, 0));
+        exporter.exportCurrent(&shown, out, "PNG");
+        QTRY_VERIFY_WITH_TIMEOUT(exporter.isFinished(), 60000);
+        QCOMPARE(exporter.failures(), QVariantList());
+        const QStringList written = QDir(out).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        const QImage exported(out + '/' + written.first());
+        QCOMPARE(exported.size(), QSize(1600, 1200));
+        const QImage scaled = exported.scaled(saved.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double db = brevanta::test::psnr(scaled, saved);
+        QVERIFY2(db >= 40.0, qPrintable(QString::number(db)));
     }
 
     void savedFilesGoToTheSavedPhoto()

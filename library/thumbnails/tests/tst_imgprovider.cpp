@@ -111,6 +111,57 @@ private slots:
         QVERIFY(!CThumbnailCache::instance().contains(QStringLiteral(":/res/error.png")));
     }
 
+    // A saved edit's picture is kept unturned; the id of its turn and flip
+    // serves it as saved, under an entry of its own, through a QML Image too.
+    void servesAPictureTurnedAndFlippedAsSaved_data()
+    {
+        QTest::addColumn<int>("turn");
+        QTest::addColumn<int>("flip");
+        QTest::addColumn<QPoint>("red"); // in the 170x96 thumbnail
+        QTest::addColumn<QPoint>("blue");
+        // 300x100 with a red left end: turned it is 32x96 in the middle.
+        QTest::newRow("turn 90") << 90 << 0 << QPoint(85, 8) << QPoint(85, 88);
+        QTest::newRow("turn 90, mirror") << 90 << 1 << QPoint(85, 88) << QPoint(85, 8);
+        QTest::newRow("mirror") << 0 << 1 << QPoint(160, 48) << QPoint(10, 48);
+        QTest::newRow("turn 270, upside down") << 270 << 2 << QPoint(85, 88) << QPoint(85, 8);
+    }
+    void servesAPictureTurnedAndFlippedAsSaved()
+    {
+        QFETCH(int, turn);
+        QFETCH(int, flip);
+        QFETCH(QPoint, red);
+        QFETCH(QPoint, blue);
+        const QString path = m_dir.filePath(QStringLiteral("Brevanta_edit %1 %2.png").arg(turn).arg(flip));
+        QImage picture(300, 100, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 60; ++x)
+                picture.setPixelColor(x, y, Qt::red);
+        QVERIFY(picture.save(path));
+        const QString id = CImgProvider::turnedId(path, turn, flip);
+        QVERIFY(id.startsWith(idFor(path) + '?'));
+
+        QQmlEngine engine;
+        engine.addImageProvider(QStringLiteral("cache"), new CImgProvider);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.12\nImage { property string id; source: \"image://cache/\" + id }", QUrl());
+        QScopedPointer<QObject> image(component.beginCreate(engine.rootContext()));
+        QVERIFY2(image, qPrintable(component.errorString()));
+        image->setProperty("id", id);
+        component.completeCreate();
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        const QString key = path + QStringLiteral("?turn=%1&flip=%2").arg(turn).arg(flip);
+        QVERIFY(CThumbnailCache::instance().contains(key));
+        QVERIFY(!CThumbnailCache::instance().contains(path)); // the file's own entry is another
+
+        const QImage thumbnail = CImgProvider::thumbnailFor(id);
+        QCOMPARE(thumbnail.size(), QSize(170, 96));
+        const QColor atRed = thumbnail.pixelColor(red);
+        const QColor atBlue = thumbnail.pixelColor(blue);
+        QVERIFY2(atRed.red() > 200 && atRed.blue() < 60, qPrintable(atRed.name()));
+        QVERIFY2(atBlue.blue() > 200 && atBlue.red() < 60, qPrintable(atBlue.name()));
+    }
+
     // An edited copy that import never saw: made once, then looked up.
     void makesAndCachesOnAMiss()
     {

@@ -77,6 +77,8 @@ Rectangle {
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             cache: false
+            // A photo's own file is shown upright, as it prints.
+            autoTransform: true
         }
     }
     Row {

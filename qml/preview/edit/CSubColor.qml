@@ -5,6 +5,8 @@ import "../../component"
 
 // The colour panel: white balance, colour, per-hue HSL and vignette sliders.
 // Each call passes its section's values to the provider and shows the answer.
+// Only a user's move renders (sigValueChanged): a slider that takes its value
+// from the colour editor, as when the panel is made, starts no render.
 Flickable {
     id: root
     objectName: "subColor"
@@ -148,26 +150,26 @@ Flickable {
             Column {
                 y: 44
                 CColorSlider { id: hue; objectName: "hueSlider"; name: qsTr("Hue")
-                    startColor: root.hueGradients[root.chip][0]; endColor: root.hueGradients[root.chip][1]; onValueChanged: root.hsl() }
+                    startColor: root.hueGradients[root.chip][0]; endColor: root.hueGradients[root.chip][1]; onSigValueChanged: root.hsl() }
                 CColorSlider { id: hslSaturation; name: qsTr("Saturation")
-                    startColor: root.satGradients[root.chip][0]; endColor: root.satGradients[root.chip][1]; onValueChanged: root.hsl() }
+                    startColor: root.satGradients[root.chip][0]; endColor: root.satGradients[root.chip][1]; onSigValueChanged: root.hsl() }
                 CColorSlider { id: lightness; name: qsTr("Lightness")
-                    startColor: "#808080"; endColor: root.lightEnds[root.chip]; onValueChanged: root.hsl() }
+                    startColor: "#808080"; endColor: root.lightEnds[root.chip]; onSigValueChanged: root.hsl() }
             }
         }
         CFoldArea {
             name: qsTr("Vignette")
             contentHeight: 150
             Column {
-                CColorSlider { id: amount; objectName: "amountSlider"; name: qsTr("Intensity"); value: ImgColor.amount; onValueChanged: root.vignette() }
+                CColorSlider { id: amount; objectName: "amountSlider"; name: qsTr("Intensity"); value: ImgColor.amount; onSigValueChanged: root.vignette() }
                 CColorSlider { id: size; objectName: "radiusSlider"; name: qsTr("Radius"); minValue: 0; value: ImgColor.size
-                    startColor: "#5D5C5C"; endColor: "#C5C5C5"; onValueChanged: root.vignette() }
-                CColorSlider { id: roundness; name: qsTr("Roundness"); minValue: 0; value: ImgColor.roundness; onValueChanged: root.vignette() }
+                    startColor: "#5D5C5C"; endColor: "#C5C5C5"; onSigValueChanged: root.vignette() }
+                CColorSlider { id: roundness; name: qsTr("Roundness"); minValue: 0; value: ImgColor.roundness; onSigValueChanged: root.vignette() }
                 CColorSlider { id: feather; name: qsTr("Softness"); minValue: 0; value: ImgColor.feather
-                    startColor: "#5D5C5C"; endColor: "#C5C5C5"; onValueChanged: root.vignette() }
-                CColorSlider { id: vigExposure; name: qsTr("Exposure"); value: ImgColor.vigExposure; onValueChanged: root.vignette() }
+                    startColor: "#5D5C5C"; endColor: "#C5C5C5"; onSigValueChanged: root.vignette() }
+                CColorSlider { id: vigExposure; name: qsTr("Exposure"); value: ImgColor.vigExposure; onSigValueChanged: root.vignette() }
                 CColorSlider { id: vigHighlight; name: qsTr("Highlights"); value: ImgColor.vigHighlight
-                    startColor: "#5D5C5C"; endColor: "#C5C5C5"; onValueChanged: root.vignette() }
+                    startColor: "#5D5C5C"; endColor: "#C5C5C5"; onSigValueChanged: root.vignette() }
             }
         }
         Item { width: 1; height: 30 }

@@ -1,8 +1,8 @@
-#include "export/CExportRender.h"
+#include "editor/CEditRender.h"
 
+#include "base/PhotoReader.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProvider.h"
-#include "editor/CSaveImgTasker.h"
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -30,15 +31,22 @@ QSemaphore& renderSlots()
     return free;
 }
 
-void setError(QString* error, const QString& text)
+// Sets the reason and answers the null picture of a failed render.
+QImage failed(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+    return QImage();
+}
+
+QString noMemory()
+{
+    return QObject::tr("There is not enough memory to render the edited photo.");
 }
 
 } // namespace
 
-CExportRender::CExportRender(const SImageModelData& item)
+CEditRender::CEditRender(const SImageModelData& item)
     : m_original(item.info && item.info->basic ? item.info->basic->path : QString())
     , m_rotate((item.rotate % 360 + 360) % 360)
     , m_flipState(item.flipState == 1 || item.flipState == 2 ? item.flipState : 0)
@@ -49,46 +57,97 @@ CExportRender::CExportRender(const SImageModelData& item)
         m_color = *item.color;
 }
 
-bool CExportRender::changesPicture() const
+bool CEditRender::changesPicture() const
 {
     return m_clip.isValid() || m_color.has_value() || m_rotate != 0 || m_flipState != 0;
 }
 
-QImage CExportRender::render(QString* error) const
+QImage CEditRender::render(QString* error) const
+{
+    return render(QSize(), error);
+}
+
+QSize CEditRender::decodeSize(const QSize& upright, const QSize& bounds) const
+{
+    if (!bounds.isValid() || !upright.isValid())
+        return QSize();
+    // The part the crop keeps, as the picture's own rectangle would be cut.
+    QSizeF kept(upright);
+    const QRect cut = m_clip.isValid()
+        ? CImgEditProvider::cutRect(upright, m_clip.picW, m_clip.picH, m_clip.clipX, m_clip.clipY, m_clip.clipW,
+                                    m_clip.clipH)
+        : QRect();
+    if (!cut.isEmpty())
+        kept = QSizeF(cut.size());
+    // A quarter turn either way swaps the sides; another angle's corners
+    // only make the picture larger, so its sides are fitted as they are.
+    const QSizeF finished = m_rotate == 90 || m_rotate == 270 ? kept.transposed() : kept;
+    const double scale = std::min(bounds.width() / finished.width(), bounds.height() / finished.height());
+    if (scale >= 1.0)
+        return QSize();
+    return QSize(std::max(1, int(std::ceil(upright.width() * scale))),
+                 std::max(1, int(std::ceil(upright.height() * scale))));
+}
+
+QImage CEditRender::render(const QSize& bounds, QString* error) const
 {
     renderSlots().acquire();
     const QSemaphoreReleaser release(renderSlots());
-    // Read as the editor reads it, so the crop falls where it was drawn.
+    // Read upright, as the editor reads it, so the crop falls where it was drawn.
     QImageReader reader(m_original);
-    const QImage original = reader.read();
-    if (original.isNull()) {
-        setError(error, QObject::tr("The photo cannot be read: %1").arg(reader.errorString()));
-        return QImage();
-    }
-    return apply(original, error);
+    const QSize within = decodeSize(uprightPhotoSize(reader), bounds);
+    QString why;
+    const QImage original = readPhoto(reader, within, &why);
+    if (original.isNull())
+        return failed(error, why);
+    QImage picture = apply(original, error);
+    if (picture.isNull() || !bounds.isValid()
+        || (picture.width() <= bounds.width() && picture.height() <= bounds.height()))
+        return picture;
+    // Rounding of the decoded size can leave a pixel over.
+    picture = picture.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture.isNull() ? failed(error, noMemory()) : picture;
 }
 
-QImage CExportRender::apply(const QImage& original, QString* error) const
+QImage CEditRender::apply(const QImage& original, QString* error) const
 {
+    if (original.isNull())
+        return failed(error, QObject::tr("The photo has no picture to edit."));
     QImage picture = original;
     if (m_clip.isValid()) {
-        const QImage cut = CImgEditProvider::cut(picture, m_clip.picW, m_clip.picH, m_clip.clipX, m_clip.clipY,
-                                                 m_clip.clipW, m_clip.clipH);
-        // A crop that lies off the picture is ignored, as the editor ignores it.
-        if (!cut.isNull())
-            picture = cut;
+        const QRect cut = CImgEditProvider::cutRect(picture.size(), m_clip.picW, m_clip.picH, m_clip.clipX,
+                                                    m_clip.clipY, m_clip.clipW, m_clip.clipH);
+        // A crop that lies off the picture is ignored, as the editor ignores
+        // it; one that cannot be cut is a failure, never the uncropped photo.
+        if (!cut.isEmpty()) {
+            picture = picture.copy(cut);
+            if (picture.isNull())
+                return failed(error, noMemory());
+        }
     }
-    if (!m_color)
-        return CSaveImgTasker::transformed(picture, 1.0f, m_rotate, m_flipState);
+    if (!m_color) {
+        const QImage turned = transformed(picture, 1.0f, m_rotate, m_flipState);
+        return turned.isNull() ? failed(error, noMemory()) : turned;
+    }
     // A quarter turn and a flip are only where each pixel lands, so the
     // colour pass writes them; another angle is turned afterwards.
     const bool quarter = m_rotate % 90 == 0;
     QImage coloured = renderColours(picture, quarter ? m_rotate : 0, quarter ? m_flipState : 0);
-    if (coloured.isNull()) {
-        setError(error, QObject::tr("The colours of the photo cannot be applied."));
+    if (coloured.isNull())
+        return failed(error, QObject::tr("The colours of the photo cannot be applied (not enough memory)."));
+    if (quarter)
+        return coloured;
+    coloured = transformed(coloured, 1.0f, m_rotate, m_flipState);
+    return coloured.isNull() ? failed(error, noMemory()) : coloured;
+}
+
+QImage CEditRender::transformed(const QImage& picture, float scale, int rotation, int flipState)
+{
+    const int w = int(picture.width() * scale);
+    const int h = int(picture.height() * scale);
+    if (w <= 0 || h <= 0)
         return QImage();
-    }
-    return quarter ? coloured : CSaveImgTasker::transformed(coloured, 1.0f, m_rotate, m_flipState);
+    return turnedAndFlipped(picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation), rotation, flipState);
 }
 
 namespace {
@@ -300,7 +359,7 @@ void renderRows(const QImage& rgb, const ColourSlots& colourSlots, const std::ve
 
 } // namespace
 
-QImage CExportRender::renderColours(const QImage& picture, int rotate, int flipState) const
+QImage CEditRender::renderColours(const QImage& picture, int rotate, int flipState) const
 {
     // The editor's chain, as a reopened photo shows it (white balance last),
     // in two parts: the per-pixel colour maps (LUT, colour, light, HSL) run
@@ -357,7 +416,7 @@ QImage CExportRender::renderColours(const QImage& picture, int rotate, int flipS
     return out;
 }
 
-bool CExportRender::mapColours(std::vector<QRgb>& palette, const SColorSetting& setting)
+bool CEditRender::mapColours(std::vector<QRgb>& palette, const SColorSetting& setting)
 {
     // The palette as a picture of its own, through the editor's chain.
     if (palette.empty())
