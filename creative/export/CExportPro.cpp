@@ -12,6 +12,7 @@
 #include "export/ExportNames.h"
 #include "hub/CPreviewDataModel.h"
 #include "print/CPrintJob.h"
+#include "thumbnails/CImgProvider.h"
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 
@@ -136,10 +137,15 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
     // The worker reads copies of the paths, never the live items.
     m_sources.clear();
     m_edits.clear();
+    m_thumbnailIds.clear();
     for (const SImageModelData* item : requestList(model, selectedOnly)) {
         auto edit = std::make_shared<const CEditRender>(*item);
         m_sources << exportedFile(item);
         m_edits.push_back(edit->changesPicture() ? edit : nullptr);
+        // The progress dialog shows an edit turned and flipped as the grid
+        // does; its working file is kept unturned for the editor.
+        if (edit->changesPicture())
+            m_thumbnailIds.insert(m_sources.last(), CImgProvider::turnedId(m_sources.last(), item->rotate, item->flipState));
     }
     m_folder = path.isEmpty()
         ? CAppSettings::configPath() + QStringLiteral("/export_default_%1/")
@@ -397,7 +403,7 @@ QString CExportPro::thumbnailSource(const QString& fileUrl) const
     const QString file = stripFileScheme(fileUrl);
     if (file.isEmpty())
         return QString();
-    return QStringLiteral("image://cache/") + QString::fromLatin1(QUrl::toPercentEncoding(file));
+    return QStringLiteral("image://cache/") + m_thumbnailIds.value(file, CImgProvider::turnedId(file, 0, 0));
 }
 
 bool CExportPro::exportVideo(const QString& folder, const QString& name, const QString& fourcc, const QString& fps,

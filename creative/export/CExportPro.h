@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -135,6 +136,9 @@ private:
     QStringList m_sources;
     // Per source, the edit to render, or null for a file written as it is.
     std::vector<std::shared_ptr<const CEditRender>> m_edits;
+    // The progress thumbnail of each edited source (its cache id), made on
+    // the GUI thread when the export is asked for.
+    QHash<QString, QString> m_thumbnailIds;
 
     // The run's own state, read by the GUI thread only after finished.
     QString m_folder;

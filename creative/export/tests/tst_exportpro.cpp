@@ -11,6 +11,7 @@
 #include "editor/CImgEditProvider.h"
 #include "editor/CSaveImgTasker.h"
 #include "export/CExportPro.h"
+#include "thumbnails/CImgProvider.h"
 #include "editor/CEditRender.h"
 #include "export/ExportNames.h"
 #include "export/tests/PhotoFiles.h"
@@ -585,6 +586,9 @@ private slots:
         const QPoint inside(red.x() == 0 ? 3 : red.x() - 3, red.y() == 0 ? 3 : red.y() - 3);
         const QColor at = exported.pixelColor(inside);
         QVERIFY2(at.red() > 150 && at.blue() < 120, qPrintable(at.name()));
+        // Its progress thumbnail is turned and flipped as the export is.
+        const QString shown = exporter.thumbnailSource(toFileUrl(item->lastFile));
+        QCOMPARE(shown, "image://cache/" + CImgProvider::turnedId(item->lastFile, rotate, flipState));
     }
 
     void exportKeepsThePhotosNameAndExif_data()
