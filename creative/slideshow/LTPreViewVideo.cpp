@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kTickMs = 20;         // the preview's frame clock: 50 frames a second
 constexpr int kShownEveryMs = 40;   // how often an export shows its progress frame
 constexpr int kDesignWidth = 1920;  // template coordinates are in this 16:9 space
 constexpr int kDesignHeight = 1080;
@@ -77,7 +76,10 @@ LTPreViewVideo::LTPreViewVideo(QObject* parent)
 {
     qRegisterMetaType<VideoInfo>();
     m_timer = new QTimer(this);
-    m_timer->setInterval(kTickMs);
+    // The preview shows one timeline frame per tick, at the pace the video
+    // plays, so a photo's length can be judged from it.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(previewTickMs());
     // The clock stops itself at its first tick after a run (TimerTimeOut): a
     // queued finished() of one run would stop the clock of the next.
     connect(m_timer, &QTimer::timeout, this, &LTPreViewVideo::TimerTimeOut);

@@ -82,6 +82,8 @@ public:
     static constexpr int kClipFrames = 31;
     // The rate of the show's timeline.
     static constexpr double kTimelineFps = 25.0;
+    // The preview's frame clock: one tick per timeline frame (40 ms).
+    static constexpr int previewTickMs() { return int(1000.0 / kTimelineFps + 0.5); }
 
 signals:
     // In export mode frames go to QML at most every 40 ms; all are written.

@@ -77,7 +77,11 @@ Rectangle {
             height: 24
             state: "green"
             text: qsTr("OK")
-            onClicked: ModelMgr.saveTasker()
+            // Taking the focus ends the editing of a title or page line.
+            onClicked: {
+                forceActiveFocus()
+                ModelMgr.saveTasker()
+            }
         }
     }
 
@@ -91,7 +95,7 @@ Rectangle {
         case "flip_hor": EditProperty.toggleFlipHor(); break
         case "flip_ver": EditProperty.toggleFlipVer(); break
         case "clip": CForwardSignal.sigShowClipArea(); break
-        case "play": CForwardSignal.sigPreviewVideo(); break
+        case "play": root.forceActiveFocus(); CForwardSignal.sigPreviewVideo(); break
         case "remove": ModelMgr.removeCurrent(); break
         }
     }

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -138,8 +139,10 @@ std::unique_ptr<SPageStyle> page(const QString& dir, const QString& name, int fr
     line->font = "Liberation Sans"; // a family, not a file: fontconfig finds one
     line->family = "Liberation Sans";
     line->color = "#ffcc00";
-    line->x = 200;
-    line->y = 300;
+    // The line stands with the middle of its bottom edge here: its box is
+    // about 120 x 72 design pixels, within (200, 300) to (400, 410).
+    line->x = 300;
+    line->y = 400;
     line->fontSize = 72;
     style->texts.append(line);
     return style;
@@ -332,7 +335,7 @@ private slots:
         QVERIFY(shareOf(frame, bar, cv::Scalar::all(0)) > 0.98);
         QVERIFY(shareOf(frame, place(20, 500, 300, 400), cv::Scalar(200, 60, 20)) > 0.9);
         QVERIFY(shareOf(frame, place(500, 150, 900, 800), cv::Scalar(200, 60, 20)) < 0.2);
-        // The title text, "tall" in #ffcc00 from (200, 300) on: on the photo, left of the box.
+        // The title text, "tall" in #ffcc00 standing on (300, 400): on the photo, left of the box.
         const double text = shareOf(frame, place(200, 300, 200, 110), cv::Scalar(0, 204, 255));
         QVERIFY2(text > 0.01, qPrintable(QString::number(text)));
     }
@@ -508,11 +511,17 @@ private slots:
         SSlidePhotos two = photos(m_dir.path(), 2);
         QVERIFY(renderer.startVideo(nullptr, nullptr, show.list(), false));
         QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 10, 20000);
+        QElapsedTimer played;
+        played.start();
         QVERIFY(renderer.startVideo(nullptr, nullptr, two.list(), false));
         // The frame clock ticks on this thread: wait with its events running.
         // The stopped run is finished a moment before the one that follows it
         // starts, so finished alone is not the end of the second run.
         QTRY_VERIFY_WITH_TIMEOUT(renderer.isFinished() && renderer.framesRendered() == 62, 30000);
+        // At the video's pace, one frame per 1/25 s: never faster than the
+        // export plays it.
+        QCOMPARE(LTPreViewVideo::previewTickMs(), 40);
+        QVERIFY2(played.elapsed() >= 60 * LTPreViewVideo::previewTickMs(), qPrintable(QString::number(played.elapsed())));
         QTest::qWait(50);
         QVERIFY(ended.isEmpty());
     }
