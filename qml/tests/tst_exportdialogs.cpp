@@ -9,6 +9,7 @@
 #include "export/CExportPro.h"
 #include "export/tests/PhotoFiles.h"
 #include "records/tests/LibraryFixture.h"
+#include "slideshow/LTPreViewVideo.h"
 #include "hub/CModelManager.h"
 #include "print/CPrint.h"
 #include "thumbnails/CThumbnailCache.h"
@@ -190,6 +191,43 @@ private slots:
         QVERIFY(frame.find("exportFailSummary")->property("text").toString().startsWith("1 "));
         // The broken file's own complaints are expected; the pages say nothing.
         QCOMPARE(warnings.take().filter(".qml"), QStringList());
+    }
+
+    // After a slideshow preview, a photo export's progress dialog shows the
+    // photos, not the preview's last frame.
+    void aPhotoExportAfterAPreviewShowsThePhotos()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        PhotoFiles photos;
+        const QString source = m_dir.filePath("previewed");
+        QList<SImageModelData*> items{photos.add(source, "a.jpg", 40, 30), photos.add(source, "b.jpg", 40, 30)};
+        frame.model()->setSource(items);
+        CGlobalValue::instance()->setCurrentView("View");
+        LTPreViewVideo* renderer = frame.hub()->previewVideo();
+        // A first export makes the progress dialog, a preview plays, a second
+        // export follows.
+        for (int run = 0; run < 2; ++run) {
+            QObject* dialog = openExportDialog(frame);
+            QVERIFY(dialog);
+            runQml(frame, QString("CExportData.exportFolder = \"%1\"").arg(m_dir.filePath(QString("after%1").arg(run))));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+            QObject* progress = nullptr;
+            QTRY_VERIFY((progress = frame.find("exportProgress")) && progress->property("visible").toBool());
+            QVERIFY(!progress->property("showingFrames").toBool());
+            auto* picture = progress->findChild<QQuickItem*>(QStringLiteral("progressPicture"));
+            QVERIFY(picture && picture->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!frame.hub()->exportPro()->isRunning(), 60000);
+            QTRY_VERIFY(!progress->property("visible").toBool());
+            if (run == 1)
+                break;
+            QSignalSpy frames(renderer, &LTPreViewVideo::curImg);
+            QVERIFY(renderer->startVideo(nullptr, nullptr, items, false));
+            QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 3, 20000);
+            renderer->stopPreview();
+            QTRY_VERIFY_WITH_TIMEOUT(renderer->isFinished(), 5000);
+            QTest::qWait(100); // the last frames reach QML
+        }
     }
 
     // As a user does it: the grid has the keyboard, the tool bar's Export
