@@ -111,11 +111,6 @@ void LTPreViewVideo::setOutput(QString dir, QString name, QString fourcc, QStrin
     if (suffix.isEmpty())
         suffix = QStringLiteral(".mp4");
     suffix.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (!QDir(dir).exists()) {
-        qCDebug(lcSlideshow) << "not exists, ready create: " << dir;
-        if (!QDir().mkpath(dir))
-            qCWarning(lcSlideshow) << "---create faild !" << dir;
-    }
     if (size.width() < 2 || size.height() < 2)
         size = QSize(videoWidth(), videoHeight());
     // A run going keeps its own copy: only the next one reads these.
@@ -181,6 +176,13 @@ bool LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SI
     SRun run;
     run.exportMode = exportMode;
     run.output = m_next;
+    // Only an export that starts makes its folder: a preview, or a refused
+    // run, leaves the disk as it was.
+    if (exportMode && !QDir(run.output.folder).exists()) {
+        qCDebug(lcSlideshow) << "not exists, ready create: " << run.output.folder;
+        if (!QDir().mkpath(run.output.folder))
+            qCWarning(lcSlideshow) << "---create faild !" << run.output.folder;
+    }
     // The 16:9 design fitted into the frame and centred; template coordinates
     // are in its 1920-wide space, so the canvas width alone decides the scale.
     const QSize frame = run.output.size;

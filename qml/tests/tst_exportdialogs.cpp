@@ -185,6 +185,13 @@ private slots:
         QVERIFY(!dialog->property("visible").toBool());
         const QDir written(out + "/My Brevanta files");
         QCOMPARE(written.entryList(QDir::Files), (QStringList{"a.png", "b.png"}));
+        // The end says how many went where, and offers to open the folder.
+        QObject* done = nullptr;
+        QTRY_VERIFY((done = frame.find("exportDoneDialog")) && done->property("visible").toBool());
+        QCOMPARE(QDir(done->property("savedPath").toString()), written);
+        QVERIFY(done->property("message").toString().startsWith("2 photos were exported to:"));
+        QVERIFY(done->property("message").toString().contains(written.path()));
+        QVERIFY(frame.find<QQuickItem>("exportOpenFolder")->isVisible());
         // What failed is shown when the export ends.
         QObject* failures = nullptr;
         QTRY_VERIFY((failures = frame.find("exportFailDialog")) && failures->property("visible").toBool());
@@ -273,6 +280,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!frame.hub()->exportPro()->isRunning(), 60000);
         QTRY_VERIFY(!progress->property("visible").toBool());
         QCOMPARE(QDir(out + "/My Brevanta files").entryList(QDir::Files), (QStringList{"b.jpg", "d.jpg"}));
+        // The word on where they went is closed as a user does.
+        QObject* done = nullptr;
+        QTRY_VERIFY((done = frame.find("exportDoneDialog")) && done->property("opened").toBool());
+        clickCentre(window, frame.find<QQuickItem>("exportDoneOk"));
+        QTRY_VERIFY(!done->property("visible").toBool());
         // Any dialog the manager opens keeps the keys, one without a field too.
         QVERIFY(QMetaObject::invokeMethod(frame.find("titleBar"), "sigAbout"));
         QObject* about = nullptr;

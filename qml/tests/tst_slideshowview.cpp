@@ -227,6 +227,17 @@ class TestSlideshowView : public QObject
         [&] { QVERIFY2(shown > 0, "the progress dialog showed no frame"); }();
         if (shown == 0)
             return false;
+        // The end says where the video went, and the user closes the word.
+        QObject* done = nullptr;
+        [&] { QTRY_VERIFY((done = m_frame->find("exportDoneDialog")) && done->property("visible").toBool()); }();
+        if (!done)
+            return false;
+        [&] {
+            QCOMPARE(done->property("savedPath").toString(), renderer->savedPath());
+            QVERIFY(done->property("message").toString().contains(renderer->savedPath()));
+        }();
+        click(m_frame->window(), named(done, QStringLiteral("exportDoneOk")));
+        [&] { QTRY_VERIFY(!done->property("visible").toBool()); }();
         const QStringList written = QDir(folder).entryList({"*.mp4"}, QDir::Files);
         return written.size() == 1 && QFile::rename(QDir(folder).filePath(written.first()), path);
     }

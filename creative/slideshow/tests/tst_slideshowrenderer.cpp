@@ -432,6 +432,8 @@ private slots:
         QVERIFY(renderer.isRunning()); // nothing above waited for the export
         QCOMPARE(refused.count(), 1);
         QVERIFY(refused.first().first().toString().contains("export"));
+        // The refused preview made no folder of its own (the test's home is empty).
+        QVERIFY(!QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)).exists());
         QVERIFY(ended.wait(120000));
         QVERIFY(renderer.wait(5000));
         QVERIFY(!renderer.exporting());
