@@ -123,6 +123,37 @@ void LTPreViewVideo::setOutput(QString dir, QString name, QString fourcc, QStrin
     qCDebug(lcSlideshow) << "m_code" << m_next.fourcc << m_next.fps << m_next.size;
 }
 
+double LTPreViewVideo::showSeconds(const SPageStyle* opener, const SPageStyle* ending,
+                                   const QList<SImageModelData*>& slides)
+{
+    // A clip counts the frames the composer plays of it (none when it does not open).
+    auto clipFrames = [](const SPageStyle* page) {
+        if (!page)
+            return 0;
+        Torvelle probe;
+        if (!probe.setVideoInfo(QFile::encodeName(page->videoPath).toStdString(), "", QPoint(0, 0),
+                                QSize(kDesignWidth, kDesignHeight)))
+            return 0;
+        return probe.GetVideoFrams();
+    };
+    qint64 frames = qint64(clipFrames(opener)) + clipFrames(ending);
+    for (const SImageModelData* item : slides) {
+        if (item)
+            frames += item->title ? 3 * kClipFrames : kClipFrames;
+    }
+    return double(frames) / kTimelineFps;
+}
+
+void LTPreViewVideo::setAudioBitrate(int kbps)
+{
+    if (kbps < 32 || kbps > 512)
+        kbps = 192;
+    if (kbps == m_next.audioKbps)
+        return;
+    m_next.audioKbps = kbps;
+    emit audioBitrateChanged();
+}
+
 std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page, float scale) const
 {
     if (!page)
@@ -530,7 +561,8 @@ QString LTPreViewVideo::addMusic(const QString& video)
     qCDebug(lcSlideshow) << "--merge:" << merged;
     const FfmpegResult result = runFfmpeg(
         {"-y", "-nostdin", "-v", "error", "-i", ffmpegFile(video), "-stream_loop", "-1", "-i", ffmpegFile(music),
-         "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy", "-t",
+         "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a",
+         QStringLiteral("%1k").arg(out.audioKbps), "-t",
          QString::number(videoSeconds, 'f', 3), ffmpegFile(merged)},
         true, kMuxTimeoutMs, &m_quit);
     if (!result.ok) {

@@ -43,6 +43,8 @@ class LTPreViewVideo : public QThread
 {
     Q_OBJECT
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+    // The AAC bit rate, in kbps, the next export writes its music at.
+    Q_PROPERTY(int audioBitrate READ audioBitrate WRITE setAudioBitrate NOTIFY audioBitrateChanged)
 
 public:
     explicit LTPreViewVideo(QObject* parent = nullptr);
@@ -71,6 +73,14 @@ public:
     QString fourcc() const { return m_next.fourcc; }
     double fps() const { return m_next.fps; }
     QSize frameSize() const { return m_next.size; }
+    int audioBitrate() const { return m_next.audioKbps; }
+    // How long the show's video lasts, in seconds, laid out as a run lays it
+    // out: the opener's and ending's clips, a transition per photo, and a
+    // title clip with its hold for a photo with a title.
+    static double showSeconds(const SPageStyle* opener, const SPageStyle* ending,
+                              const QList<SImageModelData*>& slides);
+    // A rate outside 32 to 512 kbps becomes the default 192.
+    void setAudioBitrate(int kbps);
     // Frames of the last run's timeline, and those written to its file; read
     // after finished.
     int framesRendered() const { return m_framesRendered; }
@@ -100,6 +110,7 @@ signals:
     // A run was not started; message says why.
     void refused(QString message);
     void exportingChanged();
+    void audioBitrateChanged();
 
 protected:
     void run() override;
@@ -117,6 +128,7 @@ private:
         QString fourcc = QStringLiteral("XVID");
         double fps = kTimelineFps;
         QSize size;
+        int audioKbps = 192;
     };
     struct SSlide
     {

@@ -467,6 +467,32 @@ private slots:
         const QVariantList args = requested.first();
         QCOMPARE(args.at(2).toString(), QString("XVID"));
         QCOMPARE(args.at(5).toString(), QString(".mov"));
+        // The audio bit rate chosen is the one the renderer writes, and the
+        // page shows it when it opens again.
+        dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        // The page shown (a replaced one waits to be deleted).
+        auto shownAudioRate = [&]() -> QQuickItem* {
+            for (QQuickItem* box : frame.window()->contentItem()->findChildren<QQuickItem*>("audioRateBox"))
+                if (box->isVisible())
+                    return box;
+            return nullptr;
+        };
+        QQuickItem* audioRate = nullptr;
+        QTRY_VERIFY((audioRate = shownAudioRate()) != nullptr);
+        QCOMPARE(audioRate->property("currentText").toString(), QString("192 kbps"));
+        // Chosen as a user does: the list's own choice of its fourth entry.
+        QVERIFY(audioRate->setProperty("currentIndex", 3));
+        QObject* list = nullptr;
+        for (QObject* child : audioRate->children())
+            if (child->metaObject()->indexOfSignal("activated(int)") >= 0)
+                list = child;
+        QVERIFY(list);
+        QVERIFY(QMetaObject::invokeMethod(list, "activated", Q_ARG(int, 3)));
+        QCOMPARE(frame.hub()->previewVideo()->audioBitrate(), 256);
+        choose("mp4");
+        QTRY_VERIFY((audioRate = shownAudioRate()) != nullptr && audioRate->property("currentText").toString() == "256 kbps");
+        frame.hub()->previewVideo()->setAudioBitrate(192);
         runQml(frame, "CExportData.videoExt = \".mp4\"; CExportData.videoCode = \"XVID\"");
         QCOMPARE(warnings.take(), QStringList());
     }

@@ -23,6 +23,7 @@
 #include "slideshow/LTPreViewVideo.h"
 #include "TestMain.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
@@ -384,6 +385,16 @@ private slots:
         QTRY_VERIFY(named(slideView(), QStringLiteral("musicBox")));
         QQuickItem* panel = named(slideView(), QStringLiteral("musicPanel"));
         QQuickItem* box = named(slideView(), QStringLiteral("musicBox"));
+        // "Add" and "Play" are seen before the pointer is over them.
+        for (const char* name : {"addMusic", "playMusic"}) {
+            QQuickItem* button = named(panel, QString::fromLatin1(name));
+            QVERIFY2(button && button->isVisible(), name);
+            QVERIFY2(button->property("shownColor").value<QColor>().alpha() == 255, name);
+        }
+        // The show's own length, one photo of 31 frames: the music can be cut to it.
+        QCOMPARE(m_frame->hub()->showSeconds(), 31 / 25.0);
+        QCOMPARE(named(panel, QStringLiteral("showLength"))->property("text").toString(),
+                 QStringLiteral("Your video duration: 00:00:01"));
         panel->setProperty("musics", QStringList{tone});
         QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
         QQuickItem* cut = named(slideView(), QStringLiteral("cutLength"));

@@ -40,7 +40,7 @@ QJsonObject probeStream(const QString& file, const QString& which)
 {
     QByteArray out;
     if (!runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", which, "-show_entries",
-                             "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration", "-of", "json",
+                             "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration,bit_rate", "-of", "json",
                              file},
                  &out))
         return {};
@@ -227,13 +227,18 @@ private slots:
         // Opener, a transition per photo, two title clips with their holds, ending.
         const int expected = kOpenerFrames + 3 * 31 + 2 * 62 + kEndingFrames;
         QCOMPARE(renderer.framesRendered(), expected);
+        // The length the music panel shows is the one written.
+        QCOMPARE(LTPreViewVideo::showSeconds(m_opener.get(), m_ending.get(), show.list()), expected / 25.0);
         const QString file = out + "/my show.mp4";
         const QJsonObject video = probeStream(file, "v:0");
         QCOMPARE(video.value("nb_read_frames").toString().toInt(), expected);
         QCOMPARE(video.value("width").toInt(), 640);
         QCOMPARE(video.value("r_frame_rate").toString(), QStringLiteral("25/1"));
         const QJsonObject audio = probeStream(file, "a:0");
-        QCOMPARE(audio.value("codec_name").toString(), QStringLiteral("mp3"));
+        // AAC at the bit rate asked for, as the export dialog shows it.
+        QCOMPARE(renderer.audioBitrate(), 192);
+        QCOMPARE(audio.value("codec_name").toString(), QStringLiteral("aac"));
+        const int defaultRate = audio.value("bit_rate").toString().toInt();
         QVERIFY(qAbs(audio.value("duration").toString().toDouble() - expected / 25.0) < 0.2);
         // Each pass of the three-second cut fades in: its start is quieter.
         QVERIFY(meanVolume(file, 0.0, 0.3) < meanVolume(file, 1.2, 0.6) - 6.0);
@@ -243,6 +248,7 @@ private slots:
         // Another rate and size, into another container: the same show at 15
         // frames a second lasts as long.
         renderer.setOutput(out, "small", "DIVX", ".avi", 15.0, QSize(320, 240));
+        renderer.setAudioBitrate(96);
         renderer.startVideo(m_opener.get(), m_ending.get(), show.list(), true);
         QVERIFY(ended.wait(120000));
         QVERIFY(renderer.wait(5000));
@@ -251,6 +257,12 @@ private slots:
         QCOMPARE(small.value("width").toInt(), 320);
         QCOMPARE(small.value("height").toInt(), 240);
         QCOMPARE(frameCountOf(small), (expected * 15 + 24) / 25);
+        const QJsonObject smallAudio = probeStream(out + "/small.avi", "a:0");
+        QCOMPARE(smallAudio.value("codec_name").toString(), QStringLiteral("aac"));
+        const int lowRate = smallAudio.value("bit_rate").toString().toInt();
+        // (A one-voice tone needs less than 192 kbps: the encoder writes less.)
+        QVERIFY2(lowRate > 96000 * 3 / 4 && lowRate < 96000 * 5 / 4 && defaultRate > lowRate,
+                 qPrintable(QString("%1 at 192 kbps, %2 at 96").arg(defaultRate).arg(lowRate)));
     }
 
     void everyRateLastsAsLong_data()
