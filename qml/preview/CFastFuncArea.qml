@@ -14,11 +14,11 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         Text {
             objectName: "photoCounter"
-            width: Math.min(40, 2 * root.cell)
+            // Wide enough for its text: "Opener", "Ending" and "41/41" are read whole.
+            width: Math.max(Math.min(40, 2 * root.cell), implicitWidth + 8)
             height: 26
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
             // The slideshow's opener and ending pages lie outside the photos.
             text: {
                 var count = ModelMgr.previewModel().showlength()

@@ -343,11 +343,13 @@ private slots:
     void steppingThroughTheShow()
     {
         importPhotos(3);
+        // The grid's current photo is the third; the show starts at its first.
         m_frame->hub()->setImgIndex(2);
         openSlideshow();
         QQuickItem* counter = named(slideView(), QStringLiteral("photoCounter"));
         QVERIFY(counter);
         const int row = m_frame->hub()->imgIndex();
+        QCOMPARE(row, 0);
         QCOMPARE(counter->property("text").toString(), QStringLiteral("%1/3").arg(row + 1));
         const QString shownPath = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->info->basic->path;
         const QColor expected = QImage(shownPath).pixelColor(400, 300);
@@ -355,8 +357,11 @@ private slots:
 
         m_frame->hub()->setImgIndex(-1);
         QCOMPARE(counter->property("text").toString(), QStringLiteral("Opener"));
+        QVERIFY(!counter->property("truncated").toBool());
+        QVERIFY(counter->width() >= counter->property("contentWidth").toReal());
         m_frame->hub()->setImgIndex(3);
         QCOMPARE(counter->property("text").toString(), QStringLiteral("Ending"));
+        QVERIFY(counter->width() >= counter->property("contentWidth").toReal());
 
         // "All" is the third row of the tree.
         QVERIFY(QMetaObject::invokeMethod(m_frame->find("naviArea"), "pickRowAt", Q_ARG(QVariant, 2 * 28 + 14),
@@ -366,6 +371,11 @@ private slots:
         QTRY_VERIFY(grid->property("visible").toBool());
         openSlideshow();
         QTRY_VERIFY(!grid->property("visible").toBool());
+        // Left at the ending, entered again: the first slide, not the ending.
+        QCOMPARE(m_frame->hub()->imgIndex(), 0);
+        QCOMPARE(counter->property("text").toString(), QStringLiteral("1/3"));
+        const QString first = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->info->basic->path;
+        QTRY_COMPARE(m_frame->hub()->editProvider()->currentImage().pixelColor(400, 300), QImage(first).pixelColor(400, 300));
     }
 
     // A music file whose name holds "#" plays, shows its cut length, and can
