@@ -14,7 +14,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
-version=4
+version=5
 
 # Coordinates and font sizes are in the 1920-wide design space.
 title_boxes=("160 90 1600 900" "320 180 1280 720" "240 135 1440 810" "480 90 960 900"
@@ -67,9 +67,10 @@ clip_mask() { # width height seconds output
 }
 
 # A preview carries no label: the canvas shows a title's in the title's box
-# and a page's full frame, under the texts the user types, as the video does.
-preview() { # clip output
-  ffmpeg -v error -y -ss 0.8 -i "$1" -frames:v 1 -vf "scale=192:108" "$2"
+# and a page's over the whole frame, under the texts the user types, as the
+# video does; a page's is kept at its clip's own size for that.
+preview() { # clip output [size]
+  ffmpeg -v error -y -ss 0.8 -i "$1" -frames:v 1 -vf "scale=${3:-192:108}" "$2"
 }
 
 # One line of "C.json", placed by the one rule the composer and the canvas
@@ -135,7 +136,7 @@ make_start_end() { # n folder
     "$(background "$((n + 7))" 640 360 2)drawbox=x=0:y=ih*0.36:w=iw:h=ih*0.2:color=black@0.55:t=fill,drawbox=x=iw*0.3:y=ih*0.6:w=iw*0.4:h=ih*0.004:color=white@0.8:t=fill,drawbox=x=0:y=ih*0.61:w=iw:h=ih*0.075:color=black@0.55:t=fill,format=yuv420p" \
     "${encode[@]}" "$dir/clip.mp4"
   ffmpeg -v error -y -f lavfi -i "color=c=white:s=1920x1080:d=0.04,format=gray" -frames:v 1 -pix_fmt gray "$dir/mask.png"
-  preview "$dir/clip.mp4" "$dir/preview.png"
+  preview "$dir/clip.mp4" "$dir/preview.png" 640:360
   local font=${fonts[$(((n + 2) % ${#fonts[@]}))]}
   cat > "$dir/C.json" <<EOF
 {

@@ -5,7 +5,8 @@ import "."
 // box and title text, or the text lines of the opener or ending page. Every
 // position is kept in the 1920-wide design space and shown at the window's
 // rate. Every line, of any animation kind, stands with the middle of its
-// bottom edge on its anchor, as the video draws it.
+// bottom edge on its anchor, as the video draws it; like the video, the
+// canvas draws no underline and no opacity.
 Item {
     id: root
     readonly property real rate: GlobalValue.windowRate > 0 ? GlobalValue.windowRate : 1
@@ -71,12 +72,10 @@ Item {
             selectByMouse: true
             text: CTextStyle.text
             color: CTextStyle.color
-            opacity: CTextStyle.opacityIndex
             font.family: CTextStyle.family >= 0 ? CTextStyle.getFamily(CTextStyle.family) : ""
             font.pixelSize: Math.max(1, CTextStyle.fontSize(CTextStyle.fontSizeIndex) * root.rate)
             font.bold: CTextStyle.bold
             font.italic: CTextStyle.italic
-            font.underline: CTextStyle.underline
             // Every keystroke reaches the style at once, so "OK", a
             // transition, Preview or Export never find the old text.
             onTextEdited: CTextStyle.text = text
@@ -137,12 +136,10 @@ Item {
             selectByMouse: true
             text: text_role
             color: color_role
-            opacity: opacity_role
             font.family: family_role
             font.pixelSize: Math.max(1, fontSize_role * root.rate)
             font.bold: bold_role
             font.italic: italic_role
-            font.underline: underline_role
             onTextEdited: if (text !== text_role) text_role = text
             Keys.onReturnPressed: focus = false
             Keys.onEnterPressed: focus = false

@@ -443,6 +443,13 @@ private slots:
         QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
         QVERIFY(box);
         CTextStyle* style = m_frame->hub()->textStyle();
+        // Only what the video draws is offered: bold and italic, no underline
+        // or opacity.
+        QList<QQuickItem*> toggles;
+        QSet<QObject*> seenToggles;
+        collect(slideView(), QStringLiteral("styleToggle"), toggles, seenToggles);
+        QCOMPARE(toggles.size(), 2);
+        QVERIFY(!named(slideView(), QStringLiteral("opacitySlider")));
         QQuickItem* container = canvas();
         QList<QRect> dropped;
         for (int slide = 0; slide < kinds.size(); ++slide) {
@@ -563,6 +570,12 @@ private slots:
                 QTRY_VERIFY(fields[line]->width() > 10);
                 shown[page] << designRect(fields[line], canvas());
             }
+            // The page fills the frame, as the video frames it.
+            QQuickItem* picture = named(slideView(), QStringLiteral("pagePicture"));
+            QVERIFY(picture && picture->isVisible());
+            QCOMPARE(picture->size(), canvas()->size());
+            QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+            QVERIFY(!named(slideView(), QStringLiteral("editedLayer"))->isVisible());
         }
         QCOMPARE(kinds.size(), 4);
 
