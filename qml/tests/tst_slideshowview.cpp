@@ -303,6 +303,42 @@ private slots:
         QCOMPARE(m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->animalIndex, 2);
     }
 
+    // A title typed and not confirmed is what a transition click saves with
+    // the photo: the field gives up its text as it is typed.
+    void aTransitionClickKeepsTheTitleBeingTyped()
+    {
+        importPhotos(2);
+        openSlideshow();
+        QQuickWindow* window = m_frame->window();
+        CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
+        QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0));
+        QList<QQuickItem*> tabs;
+        QSet<QObject*> seen;
+        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
+        click(window, tabs.value(2));
+        QTRY_VERIFY(named(slideView(), QStringLiteral("titleGrid")));
+        QQuickItem* cell = nullptr;
+        for (QQuickItem* child : named(slideView(), QStringLiteral("titleGrid"))->childItems())
+            if (!cell && child->property("chosen").isValid())
+                cell = child;
+        QVERIFY(cell);
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cell));
+        QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
+        QTRY_VERIFY(m_frame->hub()->hasTxt() && box->isVisible());
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(box));
+        QTRY_VERIFY(box->property("editing").toBool());
+        retype(window, QStringLiteral("KEPT"), false);
+
+        click(window, tabs.value(0));
+        QTRY_VERIFY(named(slideView(), QStringLiteral("animalGrid")));
+        auto* grid = named(slideView(), QStringLiteral("animalGrid"));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(QPointF(96 + 40, 30)).toPoint());
+        SImageModelData* photo = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
+        QTRY_VERIFY(photo->title);
+        QCOMPARE(photo->title->texts.first()->text, QStringLiteral("KEPT"));
+        QCOMPARE(photo->animalIndex, 1);
+    }
+
     void previewDeliversFramesUntilClosed()
     {
         importPhotos(3);
