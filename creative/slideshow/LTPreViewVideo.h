@@ -160,6 +160,11 @@ private:
     cv::Mat framed(const cv::Mat& frame) const;
     void exportShow();
     QString addMusic(const QString& video);
+    // The music's AAC encoding runs beside the rendering of the frames: it is
+    // started before them, for the run's own length, and taken by addMusic
+    // (empty when there is none; addMusic then encodes in its mux).
+    void startMusicEncoding();
+    QString takeEncodedMusic();
     void skipMusic(const QString& reason);
     void dropPending();
 
@@ -177,6 +182,9 @@ private:
     SRun m_run;                    // the run going; written only while none is
     std::optional<SRun> m_pending; // asked for while a preview was still ending
     std::unique_ptr<Clipmora> m_writer;
+    std::unique_ptr<QThread> m_musicEncoder;
+    QString m_encodedMusic;
+    std::atomic_bool m_musicEncoded{false};
     bool m_writeFailed = false;
     int m_framesRendered = 0;
     int m_framesWritten = 0;
