@@ -245,6 +245,23 @@ class TestSlideshowView : public QObject
 
     QQuickItem* canvas() const { return named(slideView(), QStringLiteral("pictureContainer")); }
 
+    // Opens the titles panel once the templates are read; its 24 template cells.
+    QList<QQuickItem*> openTitleCells()
+    {
+        QList<QQuickItem*> cells;
+        CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
+        [&] { QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0)); }();
+        QList<QQuickItem*> tabs;
+        QSet<QObject*> seen;
+        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
+        click(m_frame->window(), tabs.value(2));
+        [&] { QTRY_VERIFY(named(slideView(), QStringLiteral("titleGrid"))); }();
+        for (QQuickItem* child : named(slideView(), QStringLiteral("titleGrid"))->childItems())
+            if (child->property("chosen").isValid())
+                cells << child;
+        return cells;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -310,18 +327,9 @@ private slots:
         importPhotos(2);
         openSlideshow();
         QQuickWindow* window = m_frame->window();
-        CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
-        QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0));
-        QList<QQuickItem*> tabs;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
-        click(window, tabs.value(2));
-        QTRY_VERIFY(named(slideView(), QStringLiteral("titleGrid")));
-        QQuickItem* cell = nullptr;
-        for (QQuickItem* child : named(slideView(), QStringLiteral("titleGrid"))->childItems())
-            if (!cell && child->property("chosen").isValid())
-                cell = child;
-        QVERIFY(cell);
+        const QList<QQuickItem*> cells = openTitleCells();
+        QCOMPARE(cells.size(), 24);
+        QQuickItem* cell = cells.first();
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cell));
         QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
         QTRY_VERIFY(m_frame->hub()->hasTxt() && box->isVisible());
@@ -329,6 +337,9 @@ private slots:
         QTRY_VERIFY(box->property("editing").toBool());
         retype(window, QStringLiteral("KEPT"), false);
 
+        QList<QQuickItem*> tabs;
+        QSet<QObject*> seen;
+        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
         click(window, tabs.value(0));
         QTRY_VERIFY(named(slideView(), QStringLiteral("animalGrid")));
         auto* grid = named(slideView(), QStringLiteral("animalGrid"));
@@ -465,17 +476,7 @@ private slots:
         openSlideshow();
         QQuickWindow* window = m_frame->window();
         CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
-        QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0));
-
-        QList<QQuickItem*> tabs;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
-        click(window, tabs.value(2));
-        QTRY_VERIFY(named(slideView(), QStringLiteral("titleGrid")));
-        QList<QQuickItem*> cells;
-        for (QQuickItem* child : named(slideView(), QStringLiteral("titleGrid"))->childItems())
-            if (child->property("chosen").isValid())
-                cells << child;
+        const QList<QQuickItem*> cells = openTitleCells();
         QCOMPARE(cells.size(), 24);
         QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
         QVERIFY(box);
