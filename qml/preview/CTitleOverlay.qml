@@ -13,13 +13,19 @@ Item {
     readonly property alias titlePicture: picture
     readonly property alias titleText: titleBox
 
-    // The box of a shown text of width w and height h, in this item's
-    // coordinates, for the design anchor (ax, ay).
+    // The box of a shown text of width w, in this item's coordinates, for the
+    // design anchor (ax, ay). The video's line box ends where its lowest
+    // glyph does, so the text's baseline lies that glyph's descent (below)
+    // above the anchor; baseline is the field's own from its top.
     function boxLeft(ax, w) { return ax * rate - w / 2 }
-    function boxTop(ay, h) { return ay * rate - h }
-    // The design anchor of a text shown at (left, top) with width w and height h.
+    function boxTop(ay, baseline, below) { return ay * rate - below - baseline }
+    // The design anchor of a text shown at (left, top).
     function anchorX(left, w) { return Math.round((left + w / 2) / rate) }
-    function anchorY(top, h) { return Math.round((top + h) / rate) }
+    function anchorY(top, baseline, below) { return Math.round((top + baseline + below) / rate) }
+    // How far a text's glyphs reach below its baseline.
+    function descentOf(metrics) {
+        return Math.max(0, metrics.tightBoundingRect.y + metrics.tightBoundingRect.height)
+    }
 
     CBasicAdjuster {
         id: picture
@@ -48,12 +54,14 @@ Item {
         readonly property bool editing: !titleInput.readOnly
         readonly property real textW: titleInput.contentWidth
         readonly property real textH: titleInput.contentHeight
+        readonly property real textBaseline: titleInput.y + titleInput.baselineOffset
+        readonly property real below: root.descentOf(titleMetrics)
         property real shiftX: 0
         property real shiftY: 0
         width: textW + 16
         height: textH + 8
         x: root.boxLeft(CTextStyle.textX, textW) - 8 + shiftX
-        y: root.boxTop(CTextStyle.textY, textH) - 4 + shiftY
+        y: root.boxTop(CTextStyle.textY, textBaseline, below) + shiftY
 
         function startEditing() {
             titleInput.readOnly = false
@@ -81,6 +89,11 @@ Item {
             onTextEdited: CTextStyle.text = text
             onEditingFinished: readOnly = true
             onActiveFocusChanged: if (!activeFocus) readOnly = true
+            TextMetrics {
+                id: titleMetrics
+                font: titleInput.font
+                text: titleInput.text
+            }
         }
         Rectangle {
             id: handle
@@ -117,7 +130,7 @@ Item {
                 titleBox.shiftX = 0
                 titleBox.shiftY = 0
                 CTextStyle.textX = root.anchorX(left, titleBox.textW)
-                CTextStyle.textY = root.anchorY(top, titleBox.textH)
+                CTextStyle.textY = root.anchorY(top - 4, titleBox.textBaseline, titleBox.below)
             }
             onDoubleClicked: titleBox.startEditing()
         }
@@ -130,9 +143,11 @@ Item {
         objectName: "pageLines"
         model: ModelMgr.pageModel()
         delegate: TextInput {
+            id: field
             objectName: "pageTextField"
             x: root.boxLeft(x_role, contentWidth)
-            y: root.boxTop(y_role, contentHeight)
+            y: root.boxTop(y_role, baselineOffset, root.descentOf(lineMetrics))
+            property TextMetrics lineMetrics: TextMetrics { font: field.font; text: field.text }
             selectByMouse: true
             text: text_role
             color: color_role

@@ -492,6 +492,7 @@ private slots:
         QList<QRect> dropped;
         QList<int> kinds;
         QList<int> items;
+        QList<double> baselines;
         for (int slide = 0; slide < count; ++slide) {
             const int chosen = slide;
             QCOMPARE(templates->titleStyle(chosen)->texts.size(), 1);
@@ -525,6 +526,10 @@ private slots:
             drag(window, centreOf(box), target);
             QTRY_VERIFY(qAbs(centreOf(box).x() - target.x()) <= 2 && qAbs(centreOf(box).y() - target.y()) <= 2);
             dropped << designRect(box, container);
+            // Where the canvas shows the text's baseline, in the design space.
+            QQuickItem* input = named(box, QStringLiteral("titleTextInput"));
+            baselines << input->mapToItem(container, QPointF(0, input->property("baselineOffset").toReal())).y()
+                             / CGlobalValue::instance()->windowRate();
             click(window, named(slideView(), QStringLiteral("editOk")));
             const SPageText* saved = m_frame->model()->itemAt(items[slide])->title->texts.first();
             QTRY_COMPARE(QPoint(saved->x, saved->y), QPoint(style->textX(), style->textY()));
@@ -562,11 +567,13 @@ private slots:
                                          .arg(d.count).arg(d.outside)
                                          .arg(dropped[slide].x()).arg(dropped[slide].y()).arg(dropped[slide].width())
                                          .arg(dropped[slide].height()).arg(kinds[slide]).arg(slide);
-            // There, inside the box, filling it and centred across it.
+            // There, inside the box, filling it, centred across it and standing
+            // on the baseline the canvas shows ("HELLO" has no descender).
             if (d.count <= 500 || d.outside > d.count / 100 || d.bounds.width() <= dropped[slide].width() / 2
                 || d.bounds.height() <= dropped[slide].height() / 3
-                || qAbs(d.bounds.center().x() - dropped[slide].center().x()) > dropped[slide].width() / 10)
-                faults << seenText;
+                || qAbs(d.bounds.center().x() - dropped[slide].center().x()) > dropped[slide].width() / 10
+                || qAbs(d.bounds.bottom() + 1 - baselines[slide]) > 4)
+                faults << seenText + QStringLiteral(", baseline shown at %1").arg(baselines[slide]);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
