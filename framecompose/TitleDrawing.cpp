@@ -34,54 +34,43 @@ std::string typedPart(const std::string& text, double p)
     return encodeUtf8(std::u32string_view(codes).substr(0, shown));
 }
 
+// Every kind places its line by one rule: (x, y) is the middle of the
+// line's bottom edge once its animation has finished, so a text of any length
+// is centred where the template's text was, and the canvas shows it there.
+// The extent is measured at the size drawn this frame, so the growing and
+// shrinking kinds stay centred on their anchor.
 bool placeTitle(TorvelleState& state, TextInfo& title, CTitleTextRenderer& renderer, double p)
 {
     const int kind = title.animationType;
     if (kind < 0 || kind > 7)
         return false;
-    if (kind <= 2) {
-        const cv::Size extent = renderer.measure(title.text, title.vertical);
-        title.textWidth = extent.width;
-        title.textHeight = extent.height;
-    }
+    if (kind == 5)
+        renderer.setFont(truncated((p * 0.5 + 0.5) * title.fontSize), 0, 0.5, 0.1);
+    else if (kind == 6)
+        renderer.setFont(truncated((1.5 - p * 0.5) * title.fontSize), 0, 0.5, 0.1);
+    const cv::Size extent = renderer.measure(title.text, title.vertical);
+    title.textWidth = extent.width;
+    title.textHeight = extent.height;
     const double w = title.textWidth;
     const double h = title.textHeight;
     const double x0 = static_cast<double>(title.x) - title.textWidth / 2;
     const double y0 = static_cast<double>(title.y) - h;
+    title.curX = truncated(x0);
+    title.curY = truncated(y0);
     switch (kind) {
-    case 0:
-        title.curX = title.x;
-        title.curY = title.y;
-        break;
     case 1:
         title.curX = truncated(truncated((x0 + w) * p) - w);
-        title.curY = truncated(y0);
         break;
     case 2:
         title.curX = truncated(truncated((state.backgroundSize.width() - x0) * (1 - p)) + x0);
-        title.curY = truncated(y0);
         break;
     case 3:
-        title.curX = truncated(x0);
         title.curY = truncated(truncated((h - y0 + kRiseBase) * (1 - p)) - h);
         break;
     case 4:
-        title.curX = truncated(x0);
         title.curY = truncated(truncated((h + y0) * p) - h);
         break;
-    case 5:
-        renderer.setFont(truncated((p * 0.5 + 0.5) * title.fontSize), 0, 0.5, 0.1);
-        title.curX = truncated(x0);
-        title.curY = truncated(y0);
-        break;
-    case 6:
-        renderer.setFont(truncated((1.5 - p * 0.5) * title.fontSize), 0, 0.5, 0.1);
-        title.curX = truncated(x0);
-        title.curY = truncated(y0);
-        break;
     default:
-        title.curX = truncated(x0);
-        title.curY = truncated(y0);
         break;
     }
     return kind != 3 || title.curY > 0;

@@ -14,7 +14,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
-version=3
+version=5
 
 # Coordinates and font sizes are in the 1920-wide design space.
 title_boxes=("160 90 1600 900" "320 180 1280 720" "240 135 1440 810" "480 90 960 900"
@@ -66,55 +66,26 @@ clip_mask() { # width height seconds output
     "${encode[@]}" "$out"
 }
 
-# A title's preview carries no label: the canvas shows it in the title's box,
-# under the text the user types.
-preview() { # clip output [label]
-  local filter="scale=192:108"
-  [ -n "${3:-}" ] && filter+=",drawtext=fontfile=$font_dir/LiberationSans-Bold.ttf:text='$3':fontcolor=white:fontsize=20:x=(w-tw)/2:y=h-th-8:shadowx=1:shadowy=1"
-  ffmpeg -v error -y -ss 0.8 -i "$1" -frames:v 1 -vf "$filter" "$2"
+# A preview carries no label: the canvas shows a title's in the title's box
+# and a page's over the whole frame, under the texts the user types, as the
+# video does; a page's is kept at its clip's own size for that.
+preview() { # clip output [size]
+  ffmpeg -v error -y -ss 0.8 -i "$1" -frames:v 1 -vf "scale=${3:-192:108}" "$2"
 }
 
-# Width in pixels of text as the frame composer lays it out: each glyph's
-# bitmap width plus a tenth of the size, a space six tenths of the size. The
-# glyphs are measured one per frame by ffmpeg's bbox filter.
-composer_width() { # font-file size text
-  local font=$1 size=$2 text=$3 graph="" i ch
-  for ((i = 0; i < ${#text}; i++)); do
-    ch=${text:i:1}
-    [ "$ch" = " " ] && continue
-    graph+="drawtext=fontfile=$font:text='$ch':fontsize=$size:fontcolor=white:x=$size:y=$size:enable='eq(n,$i)',"
-  done
-  ffmpeg -v info -nostdin -f lavfi -i "color=c=black:s=$((size * 4))x$((size * 3)):r=25" \
-    -vf "${graph}bbox" -frames:v "${#text}" -f null - 2>&1 \
-    | sed -n 's/.* n:\([0-9]*\) .* w:\([0-9]*\).*/\1 \2/p' \
-    | awk -v size="$size" -v text="$text" '
-        { width[$1] = $2 }
-        END {
-          total = 0
-          for (i = 0; i < length(text); i++)
-            total += int((substr(text, i + 1, 1) == " " ? size * 0.5 : width[i]) + size * 0.1)
-          print total
-        }'
-}
-
-# One line of "C.json", placed by the composer's rules so that its glyphs lie
-# centred on cx with their tops at top (in the design space): kinds 1 and 2
-# centre themselves on TargetX and stand on TargetY; the others start at
-# TargetX and hang from TargetY. Kind 3 is never chosen: it is drawn only
-# while it moves, and titles are drawn in their final position.
+# One line of "C.json", placed by the one rule the composer and the canvas
+# share: every kind stands with the middle of its bottom edge on (TargetX,
+# TargetY), so its glyphs lie centred on cx with their tops at top (in the
+# design space), and a typed text of any length is centred there too. Kind 3
+# is never chosen: it is drawn only while it moves, and titles are drawn in
+# their final position.
 # start + duration stays within the frames at which the clip draws its titles.
 motion_kinds=(0 1 2 4 5 6 7)
 text_line() { # n text font size cx top index
   local n=$1 text=$2 font=$3 size=$4 cx=$5 top=$6 index=$7
   local colour=(${text_colours[$((n % ${#text_colours[@]}))]})
-  local kind=${motion_kinds[$(((n + index) % ${#motion_kinds[@]}))]} x y
-  if (( kind == 1 || kind == 2 )); then
-    x=$cx
-    y=$((top + size * 94 / 100))
-  else
-    x=$((cx - $(composer_width "$font_dir/$font" "$size" "$text") / 2))
-    y=$((top - size * 27 / 100))
-  fi
+  local kind=${motion_kinds[$(((n + index) % ${#motion_kinds[@]}))]}
+  local x=$cx y=$((top + size * 94 / 100))
   printf '    {"ColorR": %d, "ColorG": %d, "ColorB": %d, "Text": "%s", "FontFile": "%s", "FontSize": %d,' \
     "${colour[0]}" "${colour[1]}" "${colour[2]}" "$text" "$font" "$size"
   printf ' "TargetX": %d, "TargetY": %d, "Index": %d, "MotionStyle": %d, "Frame2Start": %s, "Frame2Last": %s}' \
@@ -165,7 +136,7 @@ make_start_end() { # n folder
     "$(background "$((n + 7))" 640 360 2)drawbox=x=0:y=ih*0.36:w=iw:h=ih*0.2:color=black@0.55:t=fill,drawbox=x=iw*0.3:y=ih*0.6:w=iw*0.4:h=ih*0.004:color=white@0.8:t=fill,drawbox=x=0:y=ih*0.61:w=iw:h=ih*0.075:color=black@0.55:t=fill,format=yuv420p" \
     "${encode[@]}" "$dir/clip.mp4"
   ffmpeg -v error -y -f lavfi -i "color=c=white:s=1920x1080:d=0.04,format=gray" -frames:v 1 -pix_fmt gray "$dir/mask.png"
-  preview "$dir/clip.mp4" "$dir/preview.png" "Page $n"
+  preview "$dir/clip.mp4" "$dir/preview.png" 640:360
   local font=${fonts[$(((n + 2) % ${#fonts[@]}))]}
   cat > "$dir/C.json" <<EOF
 {
@@ -188,7 +159,6 @@ EOF
 # One template, run by the parallel loop below.
 if [ "${1:-}" = "--one" ]; then
   out=$2 kind=$3 n=$4
-  font_dir="$out/Font"
   if [ "$kind" = Title ]; then make_title "$n" "$out/Title/$n"; else make_start_end "$n" "$out/StartEnd/$n"; fi
   exit 0
 fi

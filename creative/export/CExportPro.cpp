@@ -155,6 +155,7 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
         m_folder += QLatin1Char('/');
     m_failures.clear();
     m_folderFailed = false;
+    m_written = 0;
     m_wasStopped = false;
     m_stop = false;
     start();
@@ -325,6 +326,8 @@ void CExportPro::runJobs()
                           << "exportPath:" << job.target;
         if (!job.error.isEmpty())
             addFailure(job.source, job.error);
+        else
+            ++m_written;
         emit exportIndex(float(k + 1) / float(n), toFileUrl(job.source));
     }
     for (std::thread& thread : pool)

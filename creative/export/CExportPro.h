@@ -75,8 +75,9 @@ public:
     Q_INVOKABLE bool exportVideo(const QString& path, const QString& name, const QString& fourcc,
                                  const QString& fps, const QString& size, const QString& suffix);
 
-    // The folder the last run wrote into.
-    QString lastFolder() const { return m_folder; }
+    // The folder the last run wrote into, and how many photos it wrote.
+    Q_INVOKABLE QString lastFolder() const { return m_folder; }
+    Q_INVOKABLE int writtenCount() const { return m_written; }
     // Re-encoding threads; 0 means one per core.
     void setWorkerCount(int count) { m_workerCount = count; }
     // Bytes the decoded pictures of a run may hold at once; 0 means a
@@ -146,6 +147,7 @@ private:
     QVariantList m_failures;
     bool m_wasStopped = false;
     bool m_folderFailed = false; // the last run could not make its folder
+    int m_written = 0;
     std::atomic<bool> m_stop{false};
     int m_workerCount = 0;
     qint64 m_memoryBudget = 0;

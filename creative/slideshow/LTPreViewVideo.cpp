@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kTickMs = 20;         // the preview's frame clock: 50 frames a second
 constexpr int kShownEveryMs = 40;   // how often an export shows its progress frame
 constexpr int kDesignWidth = 1920;  // template coordinates are in this 16:9 space
 constexpr int kDesignHeight = 1080;
@@ -88,7 +87,10 @@ LTPreViewVideo::LTPreViewVideo(QObject* parent)
 {
     qRegisterMetaType<VideoInfo>();
     m_timer = new QTimer(this);
-    m_timer->setInterval(kTickMs);
+    // The preview shows one timeline frame per tick, at the pace the video
+    // plays, so a photo's length can be judged from it.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(previewTickMs());
     // The clock stops itself at its first tick after a run (TimerTimeOut): a
     // queued finished() of one run would stop the clock of the next.
     connect(m_timer, &QTimer::timeout, this, &LTPreViewVideo::TimerTimeOut);
@@ -120,11 +122,6 @@ void LTPreViewVideo::setOutput(QString dir, QString name, QString fourcc, QStrin
     if (suffix.isEmpty())
         suffix = QStringLiteral(".mp4");
     suffix.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (!QDir(dir).exists()) {
-        qCDebug(lcSlideshow) << "not exists, ready create: " << dir;
-        if (!QDir().mkpath(dir))
-            qCWarning(lcSlideshow) << "---create faild !" << dir;
-    }
     if (size.width() < 2 || size.height() < 2)
         size = QSize(videoWidth(), videoHeight());
     // A run going keeps its own copy: only the next one reads these.
@@ -135,6 +132,52 @@ void LTPreViewVideo::setOutput(QString dir, QString name, QString fourcc, QStrin
     m_next.fps = fps > 0.0 && fps <= 240.0 ? fps : kTimelineFps;
     m_next.size = QSize(size.width() & ~1, size.height() & ~1);
     qCDebug(lcSlideshow) << "m_code" << m_next.fourcc << m_next.fps << m_next.size;
+}
+
+namespace {
+
+// The frames the composer plays of a clip (none when it does not open).
+int clipFrames(const std::string& video)
+{
+    Torvelle probe;
+    if (!probe.setVideoInfo(video, "", QPoint(0, 0), QSize(kDesignWidth, kDesignHeight)))
+        return 0;
+    return probe.GetVideoFrams();
+}
+
+// Removes a file of the run's own, when there is one.
+void dropFile(const QString& file)
+{
+    if (!file.isEmpty())
+        QFile::remove(file);
+}
+
+int clipFrames(const SPageStyle* page)
+{
+    return page ? clipFrames(QFile::encodeName(page->videoPath).toStdString()) : 0;
+}
+
+} // namespace
+
+double LTPreViewVideo::showSeconds(const SPageStyle* opener, const SPageStyle* ending,
+                                   const QList<SImageModelData*>& slides)
+{
+    qint64 frames = qint64(clipFrames(opener)) + clipFrames(ending);
+    for (const SImageModelData* item : slides) {
+        if (item)
+            frames += item->title ? 3 * kClipFrames : kClipFrames;
+    }
+    return double(frames) / kTimelineFps;
+}
+
+void LTPreViewVideo::setAudioBitrate(int kbps)
+{
+    if (kbps < 32 || kbps > 512)
+        kbps = 192;
+    if (kbps == m_next.audioKbps)
+        return;
+    m_next.audioKbps = kbps;
+    emit audioBitrateChanged();
 }
 
 std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page, float scale) const
@@ -190,6 +233,13 @@ bool LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SI
     SRun run;
     run.exportMode = exportMode;
     run.output = m_next;
+    // Only an export that starts makes its folder: a preview, or a refused
+    // run, leaves the disk as it was.
+    if (exportMode && !QDir(run.output.folder).exists()) {
+        qCDebug(lcSlideshow) << "not exists, ready create: " << run.output.folder;
+        if (!QDir().mkpath(run.output.folder))
+            qCWarning(lcSlideshow) << "---create faild !" << run.output.folder;
+    }
     // The 16:9 design fitted into the frame and centred; template coordinates
     // are in its 1920-wide space, so the canvas width alone decides the scale.
     const QSize frame = run.output.size;
@@ -478,15 +528,19 @@ void LTPreViewVideo::exportShow()
         emit exportFailed(tr("The video cannot be written: %1").arg(why));
         return;
     }
+    startMusicEncoding();
     renderShow();
     const bool closed = m_writer->Close();
     why = QString::fromStdString(m_writer->lastError());
     m_writer.reset();
     if (m_writeFailed || !closed) {
+        dropFile(takeEncodedMusic());
         QFile::remove(work);
         emit exportFailed(tr("The video cannot be written: %1").arg(why));
         return;
     }
+    if (m_quit)
+        dropFile(takeEncodedMusic());
     const QString finished = m_quit ? work : addMusic(work);
     if (m_quit) {
         QFile::remove(finished);
@@ -514,8 +568,61 @@ void LTPreViewVideo::skipMusic(const QString& reason)
 // when longer) and muxes it into a second hidden file. Returns the file that
 // holds the video afterwards: that one when the mux succeeded (the silent
 // one is gone), else the silent video.
+void LTPreViewVideo::startMusicEncoding()
+{
+    const QString music = CGlobalValue::tmpAudioPath();
+    if (!QFileInfo(music).isFile() || durationOf(music) < kShortestMusic)
+        return;
+    // The run's length as it will be written, and a second to spare: the mux
+    // cuts the music to the frames written.
+    qint64 frames = 0;
+    if (m_run.opener)
+        frames += clipFrames(m_run.opener->videoPath);
+    if (m_run.ending)
+        frames += clipFrames(m_run.ending->videoPath);
+    for (const SSlide& slide : m_run.slides)
+        frames += slide.title ? 3 * kClipFrames : kClipFrames;
+    const double seconds = double(frames) / kTimelineFps + 1.0;
+    const SOutput& out = m_run.output;
+    QString why;
+    m_encodedMusic = reserveHiddenFile(out.folder, out.name, QStringLiteral(".m4a"), &why);
+    if (m_encodedMusic.isEmpty())
+        return;
+    m_musicEncoded = false;
+    const QStringList args{"-y", "-nostdin", "-v", "error", "-stream_loop", "-1", "-i", ffmpegFile(music),
+                           "-vn", "-c:a", "aac", "-b:a", QStringLiteral("%1k").arg(out.audioKbps), "-t",
+                           QString::number(seconds, 'f', 3), "-f", "mp4", ffmpegFile(m_encodedMusic)};
+    m_musicEncoder.reset(QThread::create([this, args] {
+        const FfmpegResult result = runFfmpeg(args, true, kMuxTimeoutMs, &m_quit);
+        if (!result.ok && !result.stopped)
+            qCWarning(lcSlideshow) << "music encoding failed:" << result.exitCode << result.output;
+        m_musicEncoded = result.ok;
+    }));
+    m_musicEncoder->start();
+}
+
+QString LTPreViewVideo::takeEncodedMusic()
+{
+    if (m_musicEncoder) {
+        m_musicEncoder->wait();
+        m_musicEncoder.reset();
+    }
+    QString encoded;
+    std::swap(encoded, m_encodedMusic);
+    if (!m_musicEncoded) {
+        dropFile(encoded);
+        encoded.clear();
+    }
+    return encoded;
+}
+
 QString LTPreViewVideo::addMusic(const QString& video)
 {
+    // Encoded while the frames were rendered, when that went well; it goes
+    // once the mux has read it, whatever the outcome.
+    const QString encoded = takeEncodedMusic();
+    const std::unique_ptr<const QString, void (*)(const QString*)> dropEncoded(
+        &encoded, [](const QString* file) { dropFile(*file); });
     const QString music = CGlobalValue::tmpAudioPath();
     qCDebug(lcSlideshow) << "--------视频:" << video;
     if (!QFileInfo(music).isFile()) {
@@ -537,10 +644,13 @@ QString LTPreViewVideo::addMusic(const QString& video)
         return video;
     }
     qCDebug(lcSlideshow) << "--merge:" << merged;
+    QStringList audio{"-c:a", "copy"};
+    if (encoded.isEmpty())
+        audio = QStringList{"-c:a", "aac", "-b:a", QStringLiteral("%1k").arg(out.audioKbps)};
     const FfmpegResult result = runFfmpeg(
-        {"-y", "-nostdin", "-v", "error", "-i", ffmpegFile(video), "-stream_loop", "-1", "-i", ffmpegFile(music),
-         "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy", "-t",
-         QString::number(videoSeconds, 'f', 3), ffmpegFile(merged)},
+        QStringList{"-y", "-nostdin", "-v", "error", "-i", ffmpegFile(video), "-stream_loop", "-1", "-i",
+                    ffmpegFile(encoded.isEmpty() ? music : encoded), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy"}
+            + audio + QStringList{"-t", QString::number(videoSeconds, 'f', 3), ffmpegFile(merged)},
         true, kMuxTimeoutMs, &m_quit);
     if (!result.ok) {
         QFile::remove(merged);

@@ -44,6 +44,8 @@ class LTPreViewVideo : public QThread
 {
     Q_OBJECT
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+    // The AAC bit rate, in kbps, the next export writes its music at.
+    Q_PROPERTY(int audioBitrate READ audioBitrate WRITE setAudioBitrate NOTIFY audioBitrateChanged)
 
 public:
     explicit LTPreViewVideo(QObject* parent = nullptr);
@@ -72,6 +74,14 @@ public:
     QString fourcc() const { return m_next.fourcc; }
     double fps() const { return m_next.fps; }
     QSize frameSize() const { return m_next.size; }
+    int audioBitrate() const { return m_next.audioKbps; }
+    // How long the show's video lasts, in seconds, laid out as a run lays it
+    // out: the opener's and ending's clips, a transition per photo, and a
+    // title clip with its hold for a photo with a title.
+    static double showSeconds(const SPageStyle* opener, const SPageStyle* ending,
+                              const QList<SImageModelData*>& slides);
+    // A rate outside 32 to 512 kbps becomes the default 192.
+    void setAudioBitrate(int kbps);
     // Frames of the last run's timeline, and those written to its file; read
     // after finished.
     int framesRendered() const { return m_framesRendered; }
@@ -83,6 +93,8 @@ public:
     static constexpr int kClipFrames = 31;
     // The rate of the show's timeline.
     static constexpr double kTimelineFps = 25.0;
+    // The preview's frame clock: one tick per timeline frame (40 ms).
+    static constexpr int previewTickMs() { return int(1000.0 / kTimelineFps + 0.5); }
 
 signals:
     // In export mode frames go to QML at most every 40 ms; all are written.
@@ -99,6 +111,7 @@ signals:
     // A run was not started; message says why.
     void refused(QString message);
     void exportingChanged();
+    void audioBitrateChanged();
 
 protected:
     void run() override;
@@ -116,6 +129,7 @@ private:
         QString fourcc = QStringLiteral("XVID");
         double fps = kTimelineFps;
         QSize size;
+        int audioKbps = 192;
     };
     struct SSlide
     {
@@ -147,6 +161,11 @@ private:
     cv::Mat framed(const cv::Mat& frame) const;
     void exportShow();
     QString addMusic(const QString& video);
+    // The music's AAC encoding runs beside the rendering of the frames: it is
+    // started before them, for the run's own length, and taken by addMusic
+    // (empty when there is none; addMusic then encodes in its mux).
+    void startMusicEncoding();
+    QString takeEncodedMusic();
     void skipMusic(const QString& reason);
     void dropPending();
 
@@ -164,6 +183,9 @@ private:
     SRun m_run;                    // the run going; written only while none is
     std::optional<SRun> m_pending; // asked for while a preview was still ending
     std::unique_ptr<Clipmora> m_writer;
+    std::unique_ptr<QThread> m_musicEncoder;
+    QString m_encodedMusic;
+    std::atomic_bool m_musicEncoded{false};
     bool m_writeFailed = false;
     int m_framesRendered = 0;
     int m_framesWritten = 0;

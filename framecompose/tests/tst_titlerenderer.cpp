@@ -223,7 +223,7 @@ void TitleRendererTest::measuredExtentMatchesFreeType()
     QFETCH(int, size);
     const std::string bytes = text.toStdString();
     Torvelle composer;
-    TextInfo info = title(m_font, bytes, 0, 40, 200);
+    TextInfo info = title(m_font, bytes, 0, 320, 200);
     info.fontSize = size;
     const cv::Mat picture = draw(composer, {info}, 0);
     const TextInfo after = composer.titleInfo().first();
@@ -231,11 +231,14 @@ void TitleRendererTest::measuredExtentMatchesFreeType()
     QVERIFY(expected.width > 0);
     QCOMPARE(after.textWidth, expected.width);
     QCOMPARE(after.textHeight, expected.height);
-    // Kind 0 draws from (x, y); glyphs stand on a baseline size pixels below.
+    // The line's box stands with its bottom middle on (x, y); glyphs stand on
+    // a baseline size pixels below the box's top.
+    const int left = 320 - expected.width / 2;
+    const int top = 200 - expected.height;
     const cv::Rect ink = inkBox(picture);
-    QVERIFY(ink.x >= 40 && ink.x <= 42);
-    QCOMPARE(ink.x + ink.width - 1, 40 + expected.inkRight);
-    QCOMPARE(ink.y + ink.height, 200 + size + expected.descent);
+    QVERIFY(ink.x >= left && ink.x <= left + 2);
+    QCOMPARE(ink.x + ink.width - 1, left + expected.inkRight);
+    QCOMPARE(ink.y + ink.height, top + size + expected.descent);
     QCOMPARE(ink.height, expected.top + expected.descent);
 }
 
@@ -255,7 +258,8 @@ void TitleRendererTest::glyphsStandOnOneBaseline()
     const cv::Mat dash = draw(composer, {title(m_font, "x-x", 0, 50, 100)}, 0);
     const cv::Mat descender = draw(composer, {title(m_font, "xgx", 0, 50, 100)}, 0);
     const cv::Rect x = inkBox(letters);
-    QCOMPARE(x.y + x.height, 100 + 36);
+    // Without a descender the line's box is size high: the baseline is y.
+    QCOMPARE(x.y + x.height, 100);
     // The dash is drawn within the letters' height, not on their bottom row.
     const int dashColumn = inkBox(dash).x + inkBox(letters).width / 2 + 6;
     cv::Mat column = dash.col(dashColumn).clone();
@@ -267,10 +271,14 @@ void TitleRendererTest::glyphsStandOnOneBaseline()
     for (const cv::Point& point : ink)
         QVERIFY(point.y > x.y && point.y < x.y + x.height - 3);
     // A descender reaches below the baseline; the rest keep to it.
+    // The box grows by the descent, so its bottom stays on y.
     const cv::Rect g = inkBox(descender);
-    QVERIFY(g.y + g.height > 100 + 36 + 3);
-    QCOMPARE(g.y, x.y);
-    QCOMPARE(composer.titleInfo().first().textHeight, g.y + g.height - (100 + 36) + 36);
+    const int h = composer.titleInfo().first().textHeight;
+    const int baseline = 100 - h + 36;
+    QVERIFY(h > 36 + 3);
+    QVERIFY(g.y + g.height > baseline + 3);
+    QCOMPARE(g.y, x.y - (h - 36));
+    QCOMPARE(g.y + g.height, 100);
 }
 
 void TitleRendererTest::animationKinds_data()
@@ -282,8 +290,8 @@ void TitleRendererTest::animationKinds_data()
     for (int kind = 0; kind <= 7; ++kind) {
         for (float t : {0.0f, 15.0f, 30.0f}) {
             bool visible = true;
-            if ((kind == 1 || kind == 2 || kind == 7) && t == 0.0f)
-                visible = false; // off the left, off the right edge, no letter typed yet
+            if ((kind == 1 || kind == 2 || kind == 4 || kind == 7) && t == 0.0f)
+                visible = false; // off the left, the right, the top edge, no letter typed yet
             if (kind == 3 && t == 30.0f)
                 visible = false; // risen to the top: no longer drawn
             QTest::newRow(qPrintable(QStringLiteral("kind %1 at %2").arg(kind).arg(t))) << kind << t << visible;
@@ -304,25 +312,27 @@ void TitleRendererTest::animationKinds()
     const double p = composer.progress();
     QCOMPARE(p, double(t / 30.0f));
 
-    // Kinds 0 to 2 measure the text; the others use the stored extent (none).
-    const Layout full = freetypeLayout(m_font, text, 36);
-    const int w = kind <= 2 ? full.width : 0;
-    const int h = kind <= 2 ? full.height : 0;
+    // Every kind measures the text at the size it is drawn at and stands on
+    // the middle of its bottom edge at (x, y).
+    int size = 36;
+    if (kind == 5)
+        size = int((p * 0.5 + 0.5) * 36);
+    if (kind == 6)
+        size = int((1.5 - p * 0.5) * 36);
+    const Layout full = freetypeLayout(m_font, text, size);
+    const int w = full.width;
+    const int h = full.height;
     QCOMPARE(after.textWidth, w);
     QCOMPARE(after.textHeight, h);
     const int x0 = 320 - w / 2;
     const int y0 = 300 - h;
-    int size = 36;
     std::string shown = text;
     QPoint expected(x0, y0);
     switch (kind) {
-    case 0: expected = QPoint(320, 300); break;
     case 1: expected.setX(int((x0 + w) * p) - w); break;
     case 2: expected.setX(int((kCanvas.width() - x0) * (1 - p)) + x0); break;
     case 3: expected.setY(int((h - y0 + 1080) * (1 - p)) - h); break;
     case 4: expected.setY(int((h + y0) * p) - h); break;
-    case 5: size = int((p * 0.5 + 0.5) * 36); break;
-    case 6: size = int((1.5 - p * 0.5) * 36); break;
     case 7: shown = text.substr(0, size_t(int(text.size() * p))); break;
     }
     QCOMPARE(QPoint(after.curX, after.curY), expected);
@@ -336,10 +346,10 @@ void TitleRendererTest::animationKinds()
     QCOMPARE(ink.x + ink.width - 1, expected.x() + drawn.inkRight);
     QCOMPARE(ink.y + ink.height, expected.y() + size + drawn.descent);
     QCOMPARE(ink.height, drawn.top + drawn.descent);
-    if (kind == 1 || kind == 2) {
-        // At the end the title is centred on x.
-        if (t == 30.0f)
-            QVERIFY(std::abs((after.curX + after.textWidth / 2) - 320) <= 1);
+    // At the end every kind is centred on x and stands on y.
+    if (t == 30.0f && kind != 7) {
+        QVERIFY(std::abs((ink.x + ink.width / 2) - 320) <= 2);
+        QVERIFY(ink.y + ink.height <= 300 && ink.y + ink.height >= 300 - h / 4);
     }
 }
 
@@ -348,8 +358,13 @@ void TitleRendererTest::typewriterCountsCharactersNotBytes()
     const std::string cjk = "\xE4\xB8\xAD\xE6\x96\x87\xE6\xA0\x87\xE9\xA2\x98\xE6\xB5\x8B\xE8\xAF\x95"; // 6 characters
     const std::string half = cjk.substr(0, 9);
     Torvelle composer;
-    const cv::Mat typed = draw(composer, {title(m_font, cjk, 7, 100, 200)}, 15);
-    const cv::Mat still = draw(composer, {title(m_font, half, 0, 100, 200)}, 15);
+    const cv::Mat typed = draw(composer, {title(m_font, cjk, 7, 300, 200)}, 15);
+    // The typewriter keeps the whole text's place: its first half starts
+    // where the whole text does.
+    const int whole = composer.titleInfo().first().textWidth;
+    draw(composer, {title(m_font, half, 0, 300, 200)}, 15);
+    const int part = composer.titleInfo().first().textWidth;
+    const cv::Mat still = draw(composer, {title(m_font, half, 0, 300 - whole / 2 + part / 2, 200)}, 15);
     QVERIFY(!inkBox(typed).empty());
     QCOMPARE(inkBox(typed), inkBox(still));
 }
@@ -392,7 +407,7 @@ void TitleRendererTest::notAFontLeavesOnlyThatTitleOut()
     QCOMPARE(picture.size(), cv::Size(kCanvas.width(), kCanvas.height()));
     const cv::Rect ink = inkBox(picture);
     QVERIFY(!ink.empty());
-    QVERIFY(ink.y >= 700);
+    QVERIFY(ink.y >= 600);
     QCOMPARE(composer.titleInfo().first().textWidth, 0);
 }
 

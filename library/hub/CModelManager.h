@@ -133,6 +133,8 @@ public:
     LTPreViewVideo* previewVideo() const { return m_previewVideo; }
     // The template pictures the slideshow panels show, as URLs.
     Q_INVOKABLE QString titlePreview(int index) const;
+    // How long the show's video lasts, in seconds.
+    Q_INVOKABLE double showSeconds() const;
     Q_INVOKABLE QString pagePreview(int index) const;
     // The names of the transition kinds, by kind.
     Q_INVOKABLE QStringList transitionNames() const;

@@ -66,6 +66,11 @@ void CModelManager::startNewPreview(const QString& file, const QString& name, co
     m_previewVideo->startVideo(m_opener.get(), m_ending.get(), m_previewModel->getShowAllList(), !isPreview);
 }
 
+double CModelManager::showSeconds() const
+{
+    return LTPreViewVideo::showSeconds(m_opener.get(), m_ending.get(), m_previewModel->getShowAllList());
+}
+
 QString CModelManager::titlePreview(int index) const
 {
     const SPageStyle* page = m_mouldStyleInfo->titleStyle(index);

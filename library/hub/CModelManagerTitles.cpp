@@ -31,6 +31,13 @@ void CModelManager::initSlideshow()
     m_mouldStyleInfo = new CMouldStyleInfo(this);
     // The templates load while the main window comes up.
     m_mouldStyleInfo->start();
+    // Every entry into the slideshow starts at its first slide, so the
+    // canvas, the strip and the counter name the same one, whatever the
+    // grid or the last show left current.
+    connect(CGlobalValue::instance(), &CGlobalValue::currentViewChanged, this, [this] {
+        if (CGlobalValue::instance()->currentView() == QLatin1String("Slideshow"))
+            setImgIndex(0);
+    });
 }
 
 void CModelManager::registerSlideshowQml(QQmlEngine* engine)

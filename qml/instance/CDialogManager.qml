@@ -186,6 +186,7 @@ Item {
             root.showDialogMessageBox(qsTr("Export"), qsTr("The video was saved without music: ") + reason)
         }
         function onRefused(message) { root.showDialogMessageBox(qsTr("Slideshow"), message) }
+        function onExportSaved(path) { root.showExportDoneDialog(qsTr("The video was saved as:") + "\n" + path, path) }
     }
     // Made once; each showing plays the show from its start.
     function showPreviewDialog() {
@@ -346,6 +347,18 @@ Item {
         else
             CExport.exportCurrent(ModelMgr.previewModel(), folder, CExportData.exportFormat)
     }
+    // Every export ends by saying where it went, with a way to open the folder.
+    property var exportDoneDialog: null
+    function showExportDoneDialog(message, path) {
+        if (!exportDoneDialog)
+            exportDoneDialog = create("newexport/CExportDoneDialog.qml", Qt.size(460, 222))
+        if (!exportDoneDialog)
+            return
+        exportDoneDialog.titleStr = qsTr("Export")
+        exportDoneDialog.message = message
+        exportDoneDialog.savedPath = path
+        showCenter(exportDoneDialog)
+    }
     function showExportFailDialog(summary, list) {
         if (!exportFailDialog)
             exportFailDialog = create("newexport/CExportFailDialog.qml", Qt.size(690, 450))
@@ -362,6 +375,11 @@ Item {
     Connections {
         target: CExport
         function onFinished() {
+            var written = CExport.writtenCount()
+            if (written > 0)
+                root.showExportDoneDialog((written === 1 ? qsTr("1 photo was exported to:")
+                                                         : qsTr("%1 photos were exported to:").arg(written))
+                                          + "\n" + CExport.lastFolder(), CExport.lastFolder())
             if (CExport.failureCount() > 0)
                 root.showExportFailDialog(CExport.failureSummary(), CExport.failures())
         }

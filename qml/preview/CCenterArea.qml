@@ -21,6 +21,15 @@ Rectangle {
     color: "#20252A"
 
     readonly property alias overlay: overlay
+    // In the slideshow an opener or ending page fills the frame, as the video
+    // frames it; its picture is the page's own, not an edited photo.
+    readonly property string pageSource: {
+        if (!root.isSlide)
+            return ""
+        if (ModelMgr.imgIndex < 0)
+            return ModelMgr.startPic
+        return ModelMgr.imgIndex >= ModelMgr.viewDataLenth() ? ModelMgr.endPic : ""
+    }
     // The slideshow shows design coordinates (1920 wide) at this rate.
     function followRate() {
         if (root.isSlide && container.width > 0)
@@ -64,7 +73,7 @@ Rectangle {
                 id: scroller
                 objectName: "editedLayer"
                 anchors.fill: parent
-                visible: EditProperty.showMode === ImgEditProperty.EffectMode
+                visible: EditProperty.showMode === ImgEditProperty.EffectMode && root.pageSource === ""
                 contentWidth: Math.max(width, root.shownWidth)
                 contentHeight: Math.max(height, root.shownHeight)
                 clip: true
@@ -128,6 +137,16 @@ Rectangle {
                     CForwardSignal.sigGoodRatio()
                     root.followRate()
                 }
+            }
+            Image {
+                id: pagePicture
+                objectName: "pagePicture"
+                anchors.fill: parent
+                visible: root.pageSource !== ""
+                source: root.pageSource
+                fillMode: Image.Stretch
+                smooth: true
+                cache: false
             }
             // The slideshow's title and page texts over the picture.
             Loader {

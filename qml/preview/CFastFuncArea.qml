@@ -14,11 +14,11 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         Text {
             objectName: "photoCounter"
-            width: Math.min(40, 2 * root.cell)
+            // Wide enough for its text: "Opener", "Ending" and "41/41" are read whole.
+            width: Math.max(Math.min(40, 2 * root.cell), implicitWidth + 8)
             height: 26
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
             // The slideshow's opener and ending pages lie outside the photos.
             text: {
                 var count = ModelMgr.previewModel().showlength()
@@ -77,7 +77,11 @@ Rectangle {
             height: 24
             state: "green"
             text: qsTr("OK")
-            onClicked: ModelMgr.saveTasker()
+            // Taking the focus ends the editing of a title or page line.
+            onClicked: {
+                forceActiveFocus()
+                ModelMgr.saveTasker()
+            }
         }
     }
 
@@ -91,7 +95,7 @@ Rectangle {
         case "flip_hor": EditProperty.flipShownHor(); break
         case "flip_ver": EditProperty.flipShownVer(); break
         case "clip": CForwardSignal.sigShowClipArea(); break
-        case "play": CForwardSignal.sigPreviewVideo(); break
+        case "play": root.forceActiveFocus(); CForwardSignal.sigPreviewVideo(); break
         case "remove": ModelMgr.removeCurrent(); break
         }
     }

@@ -18,12 +18,9 @@ Rectangle {
     readonly property alias sidePanel: side
     property int firstCell: 0
 
-    Component.onCompleted: {
-        forceActiveFocus()
-        // The canvas shows what the strip and the counter show: the current
-        // photo is shown again as a slide (with its title), or the first one.
-        ModelMgr.imgIndex = Math.max(0, ModelMgr.imgIndex)
-    }
+    // The hub shows the first slide on every entry, so the canvas, the strip
+    // and the counter agree.
+    Component.onCompleted: forceActiveFocus()
     Keys.onRightPressed: ModelMgr.nextImg()
     Keys.onLeftPressed: ModelMgr.preImg()
 

@@ -4,21 +4,28 @@ import "."
 // What the slideshow canvas lays over the picture: a slide's title picture
 // box and title text, or the text lines of the opener or ending page. Every
 // position is kept in the 1920-wide design space and shown at the window's
-// rate. A line of animation kind 0 is anchored at its left top, every other
-// kind at its bottom centre, as the video draws it.
+// rate. Every line, of any animation kind, stands with the middle of its
+// bottom edge on its anchor, as the video draws it; like the video, the
+// canvas draws no underline and no opacity.
 Item {
     id: root
     readonly property real rate: GlobalValue.windowRate > 0 ? GlobalValue.windowRate : 1
     readonly property alias titlePicture: picture
     readonly property alias titleText: titleBox
 
-    // The box of a shown text of width w and height h, in this item's
-    // coordinates, for the design anchor (ax, ay).
-    function boxLeft(ax, w, centred) { return centred ? ax * rate - w / 2 : ax * rate }
-    function boxTop(ay, h, centred) { return centred ? ay * rate - h : ay * rate }
-    // The design anchor of a text shown at (left, top) with width w and height h.
-    function anchorX(left, w, centred) { return Math.round((centred ? left + w / 2 : left) / rate) }
-    function anchorY(top, h, centred) { return Math.round((centred ? top + h : top) / rate) }
+    // The box of a shown text of width w, in this item's coordinates, for the
+    // design anchor (ax, ay). The video's line box ends where its lowest
+    // glyph does, so the text's baseline lies that glyph's descent (below)
+    // above the anchor; baseline is the field's own from its top.
+    function boxLeft(ax, w) { return ax * rate - w / 2 }
+    function boxTop(ay, baseline, below) { return ay * rate - below - baseline }
+    // The design anchor of a text shown at (left, top).
+    function anchorX(left, w) { return Math.round((left + w / 2) / rate) }
+    function anchorY(top, baseline, below) { return Math.round((top + baseline + below) / rate) }
+    // How far a text's glyphs reach below its baseline.
+    function descentOf(metrics) {
+        return Math.max(0, metrics.tightBoundingRect.y + metrics.tightBoundingRect.height)
+    }
 
     CBasicAdjuster {
         id: picture
@@ -44,16 +51,17 @@ Item {
         id: titleBox
         objectName: "titleTextBox"
         visible: ModelMgr.hasTxt
-        readonly property bool centred: CTextStyle.motionStyle !== 0
         readonly property bool editing: !titleInput.readOnly
         readonly property real textW: titleInput.contentWidth
         readonly property real textH: titleInput.contentHeight
+        readonly property real textBaseline: titleInput.y + titleInput.baselineOffset
+        readonly property real below: root.descentOf(titleMetrics)
         property real shiftX: 0
         property real shiftY: 0
         width: textW + 16
         height: textH + 8
-        x: root.boxLeft(CTextStyle.textX, textW, centred) - 8 + shiftX
-        y: root.boxTop(CTextStyle.textY, textH, centred) - 4 + shiftY
+        x: root.boxLeft(CTextStyle.textX, textW) - 8 + shiftX
+        y: root.boxTop(CTextStyle.textY, textBaseline, below) + shiftY
 
         function startEditing() {
             titleInput.readOnly = false
@@ -72,15 +80,19 @@ Item {
             selectByMouse: true
             text: CTextStyle.text
             color: CTextStyle.color
-            opacity: CTextStyle.opacityIndex
             font.family: CTextStyle.family >= 0 ? CTextStyle.getFamily(CTextStyle.family) : ""
             font.pixelSize: Math.max(1, CTextStyle.fontSize(CTextStyle.fontSizeIndex) * root.rate)
             font.bold: CTextStyle.bold
             font.italic: CTextStyle.italic
-            font.underline: CTextStyle.underline
-            onEditingFinished: {
-                CTextStyle.text = text
-                readOnly = true
+            // Every keystroke reaches the style at once, so "OK", a
+            // transition, Preview or Export never find the old text.
+            onTextEdited: CTextStyle.text = text
+            onEditingFinished: readOnly = true
+            onActiveFocusChanged: if (!activeFocus) readOnly = true
+            TextMetrics {
+                id: titleMetrics
+                font: titleInput.font
+                text: titleInput.text
             }
         }
         Rectangle {
@@ -117,34 +129,33 @@ Item {
                 var top = titleBox.y + 4
                 titleBox.shiftX = 0
                 titleBox.shiftY = 0
-                CTextStyle.textX = root.anchorX(left, titleBox.textW, titleBox.centred)
-                CTextStyle.textY = root.anchorY(top, titleBox.textH, titleBox.centred)
+                CTextStyle.textX = root.anchorX(left, titleBox.textW)
+                CTextStyle.textY = root.anchorY(top - 4, titleBox.textBaseline, titleBox.below)
             }
             onDoubleClicked: titleBox.startEditing()
         }
     }
 
-    // The opener's or ending's lines, each edited in place; the text goes
-    // back into its line when the field loses the focus or Enter is pressed.
+    // The opener's or ending's lines, each edited in place; every keystroke
+    // goes back into its line, and Enter ends the editing.
     Repeater {
         id: pageLines
         objectName: "pageLines"
         model: ModelMgr.pageModel()
         delegate: TextInput {
+            id: field
             objectName: "pageTextField"
-            readonly property bool centred: motion_role !== 0
-            x: root.boxLeft(x_role, contentWidth, centred)
-            y: root.boxTop(y_role, contentHeight, centred)
+            x: root.boxLeft(x_role, contentWidth)
+            y: root.boxTop(y_role, baselineOffset, root.descentOf(lineMetrics))
+            property TextMetrics lineMetrics: TextMetrics { font: field.font; text: field.text }
             selectByMouse: true
             text: text_role
             color: color_role
-            opacity: opacity_role
             font.family: family_role
             font.pixelSize: Math.max(1, fontSize_role * root.rate)
             font.bold: bold_role
             font.italic: italic_role
-            font.underline: underline_role
-            onEditingFinished: if (text !== text_role) text_role = text
+            onTextEdited: if (text !== text_role) text_role = text
             Keys.onReturnPressed: focus = false
             Keys.onEnterPressed: focus = false
         }

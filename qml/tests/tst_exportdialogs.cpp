@@ -9,6 +9,7 @@
 #include "export/CExportPro.h"
 #include "export/tests/PhotoFiles.h"
 #include "records/tests/LibraryFixture.h"
+#include "slideshow/LTPreViewVideo.h"
 #include "hub/CModelManager.h"
 #include "print/CPrint.h"
 #include "thumbnails/CThumbnailCache.h"
@@ -207,6 +208,13 @@ private slots:
         QVERIFY(!dialog->property("visible").toBool());
         const QDir written(out + "/My Brevanta files");
         QCOMPARE(written.entryList(QDir::Files), (QStringList{"a.png", "b.png"}));
+        // The end says how many went where, and offers to open the folder.
+        QObject* done = nullptr;
+        QTRY_VERIFY((done = frame.find("exportDoneDialog")) && done->property("visible").toBool());
+        QCOMPARE(QDir(done->property("savedPath").toString()), written);
+        QVERIFY(done->property("message").toString().startsWith("2 photos were exported to:"));
+        QVERIFY(done->property("message").toString().contains(written.path()));
+        QVERIFY(frame.find<QQuickItem>("exportOpenFolder")->isVisible());
         // What failed is shown when the export ends.
         QObject* failures = nullptr;
         QTRY_VERIFY((failures = frame.find("exportFailDialog")) && failures->property("visible").toBool());
@@ -236,6 +244,43 @@ private slots:
         QCOMPARE(frame.find("exportFailSummary")->property("text").toString(),
                  "The folder " + out + " cannot be made; no photo was exported.");
         QVERIFY(QMetaObject::invokeMethod(failures, "accept"));
+    }
+
+    // After a slideshow preview, a photo export's progress dialog shows the
+    // photos, not the preview's last frame.
+    void aPhotoExportAfterAPreviewShowsThePhotos()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        PhotoFiles photos;
+        const QString source = m_dir.filePath("previewed");
+        QList<SImageModelData*> items{photos.add(source, "a.jpg", 40, 30), photos.add(source, "b.jpg", 40, 30)};
+        frame.model()->setSource(items);
+        CGlobalValue::instance()->setCurrentView("View");
+        LTPreViewVideo* renderer = frame.hub()->previewVideo();
+        // A first export makes the progress dialog, a preview plays, a second
+        // export follows.
+        for (int run = 0; run < 2; ++run) {
+            QObject* dialog = openExportDialog(frame);
+            QVERIFY(dialog);
+            runQml(frame, QString("CExportData.exportFolder = \"%1\"").arg(m_dir.filePath(QString("after%1").arg(run))));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+            QObject* progress = nullptr;
+            QTRY_VERIFY((progress = frame.find("exportProgress")) && progress->property("visible").toBool());
+            QVERIFY(!progress->property("showingFrames").toBool());
+            auto* picture = progress->findChild<QQuickItem*>(QStringLiteral("progressPicture"));
+            QVERIFY(picture && picture->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!frame.hub()->exportPro()->isRunning(), 60000);
+            QTRY_VERIFY(!progress->property("visible").toBool());
+            if (run == 1)
+                break;
+            QSignalSpy frames(renderer, &LTPreViewVideo::curImg);
+            QVERIFY(renderer->startVideo(nullptr, nullptr, items, false));
+            QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 3, 20000);
+            renderer->stopPreview();
+            QTRY_VERIFY_WITH_TIMEOUT(renderer->isFinished(), 5000);
+            QTest::qWait(100); // the last frames reach QML
+        }
     }
 
     // As a user does it: the grid has the keyboard, the tool bar's Export
@@ -281,6 +326,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!frame.hub()->exportPro()->isRunning(), 60000);
         QTRY_VERIFY(!progress->property("visible").toBool());
         QCOMPARE(QDir(out + "/My Brevanta files").entryList(QDir::Files), (QStringList{"b.jpg", "d.jpg"}));
+        // The word on where they went is closed as a user does.
+        QObject* done = nullptr;
+        QTRY_VERIFY((done = frame.find("exportDoneDialog")) && done->property("opened").toBool());
+        clickCentre(window, frame.find<QQuickItem>("exportDoneOk"));
+        QTRY_VERIFY(!done->property("visible").toBool());
         // Any dialog the manager opens keeps the keys, one without a field too.
         QVERIFY(QMetaObject::invokeMethod(frame.find("titleBar"), "sigAbout"));
         QObject* about = nullptr;
@@ -510,6 +560,32 @@ private slots:
         const QVariantList args = requested.first();
         QCOMPARE(args.at(2).toString(), QString("XVID"));
         QCOMPARE(args.at(5).toString(), QString(".mov"));
+        // The audio bit rate chosen is the one the renderer writes, and the
+        // page shows it when it opens again.
+        dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        // The page shown (a replaced one waits to be deleted).
+        auto shownAudioRate = [&]() -> QQuickItem* {
+            for (QQuickItem* box : frame.window()->contentItem()->findChildren<QQuickItem*>("audioRateBox"))
+                if (box->isVisible())
+                    return box;
+            return nullptr;
+        };
+        QQuickItem* audioRate = nullptr;
+        QTRY_VERIFY((audioRate = shownAudioRate()) != nullptr);
+        QCOMPARE(audioRate->property("currentText").toString(), QString("192 kbps"));
+        // Chosen as a user does: the list's own choice of its fourth entry.
+        QVERIFY(audioRate->setProperty("currentIndex", 3));
+        QObject* list = nullptr;
+        for (QObject* child : audioRate->children())
+            if (child->metaObject()->indexOfSignal("activated(int)") >= 0)
+                list = child;
+        QVERIFY(list);
+        QVERIFY(QMetaObject::invokeMethod(list, "activated", Q_ARG(int, 3)));
+        QCOMPARE(frame.hub()->previewVideo()->audioBitrate(), 256);
+        choose("mp4");
+        QTRY_VERIFY((audioRate = shownAudioRate()) != nullptr && audioRate->property("currentText").toString() == "256 kbps");
+        frame.hub()->previewVideo()->setAudioBitrate(192);
         runQml(frame, "CExportData.videoExt = \".mp4\"; CExportData.videoCode = \"XVID\"");
         QCOMPARE(warnings.take(), QStringList());
     }

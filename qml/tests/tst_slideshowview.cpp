@@ -23,6 +23,7 @@
 #include "slideshow/LTPreViewVideo.h"
 #include "TestMain.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
@@ -76,14 +77,16 @@ void drag(QQuickWindow* window, QPoint from, QPoint to)
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to, 10);
 }
 
-// Selects everything in the focused field, types text and ends with Enter.
-void retype(QQuickWindow* window, const QString& text)
+// Selects everything in the focused field, types text and ends with Enter
+// unless told not to.
+void retype(QQuickWindow* window, const QString& text, bool enter = true)
 {
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_Backspace);
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
-    QTest::keyClick(window, Qt::Key_Return);
+    if (enter)
+        QTest::keyClick(window, Qt::Key_Return);
 }
 
 // Frame number `index` of a video (the last one for -1), decoded by ffmpeg.
@@ -107,11 +110,15 @@ struct SDifference
     QRect bounds;
     int count = 0;
     int outside = 0;
+    QList<QRect> boundsIn; // the bounding box of those inside each box
 };
 
-SDifference difference(const QImage& a, const QImage& b, const QRect& box)
+// As above for several boxes: outside counts the pixels outside all of them.
+SDifference difference(const QImage& a, const QImage& b, const QList<QRect>& boxes)
 {
     SDifference d;
+    for (int k = 0; k < boxes.size(); ++k)
+        d.boundsIn << QRect();
     if (a.size() != b.size())
         return d;
     for (int y = 0; y < a.height(); ++y) {
@@ -124,11 +131,23 @@ SDifference difference(const QImage& a, const QImage& b, const QRect& box)
                 continue;
             ++d.count;
             d.bounds |= QRect(x, y, 1, 1);
-            if (!box.contains(x, y))
+            bool inside = false;
+            for (int k = 0; k < boxes.size(); ++k) {
+                if (boxes[k].contains(x, y)) {
+                    d.boundsIn[k] |= QRect(x, y, 1, 1);
+                    inside = true;
+                }
+            }
+            if (!inside)
                 ++d.outside;
         }
     }
     return d;
+}
+
+SDifference difference(const QImage& a, const QImage& b, const QRect& box)
+{
+    return difference(a, b, QList<QRect>{box});
 }
 
 // An item's rectangle in the 1920-wide design space of the canvas it lies on.
@@ -160,7 +179,7 @@ class TestSlideshowView : public QObject
         m_folder = std::make_unique<QTemporaryDir>();
         for (int k = 0; k < count; ++k) {
             QImage image(QSize(800, 600), QImage::Format_RGB32);
-            image.fill(QColor(30 + 60 * k, 140, 90));
+            image.fill(QColor(30 + 200 * k / qMax(1, count - 1), 140, 90));
             QVERIFY(image.save(m_folder->filePath(QStringLiteral("p%1.png").arg(k))));
         }
         m_frame = std::make_unique<AppFrame>();
@@ -209,11 +228,39 @@ class TestSlideshowView : public QObject
         [&] { QVERIFY2(shown > 0, "the progress dialog showed no frame"); }();
         if (shown == 0)
             return false;
+        // The end says where the video went, and the user closes the word.
+        QObject* done = nullptr;
+        [&] { QTRY_VERIFY((done = m_frame->find("exportDoneDialog")) && done->property("visible").toBool()); }();
+        if (!done)
+            return false;
+        [&] {
+            QCOMPARE(done->property("savedPath").toString(), renderer->savedPath());
+            QVERIFY(done->property("message").toString().contains(renderer->savedPath()));
+        }();
+        click(m_frame->window(), named(done, QStringLiteral("exportDoneOk")));
+        [&] { QTRY_VERIFY(!done->property("visible").toBool()); }();
         const QStringList written = QDir(folder).entryList({"*.mp4"}, QDir::Files);
         return written.size() == 1 && QFile::rename(QDir(folder).filePath(written.first()), path);
     }
 
     QQuickItem* canvas() const { return named(slideView(), QStringLiteral("pictureContainer")); }
+
+    // Opens the titles panel once the templates are read; its 24 template cells.
+    QList<QQuickItem*> openTitleCells()
+    {
+        QList<QQuickItem*> cells;
+        CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
+        [&] { QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0)); }();
+        QList<QQuickItem*> tabs;
+        QSet<QObject*> seen;
+        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
+        click(m_frame->window(), tabs.value(2));
+        [&] { QTRY_VERIFY(named(slideView(), QStringLiteral("titleGrid"))); }();
+        for (QQuickItem* child : named(slideView(), QStringLiteral("titleGrid"))->childItems())
+            if (child->property("chosen").isValid())
+                cells << child;
+        return cells;
+    }
 
 private slots:
     void initTestCase()
@@ -273,6 +320,36 @@ private slots:
         QCOMPARE(m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->animalIndex, 2);
     }
 
+    // A title typed and not confirmed is what a transition click saves with
+    // the photo: the field gives up its text as it is typed.
+    void aTransitionClickKeepsTheTitleBeingTyped()
+    {
+        importPhotos(2);
+        openSlideshow();
+        QQuickWindow* window = m_frame->window();
+        const QList<QQuickItem*> cells = openTitleCells();
+        QCOMPARE(cells.size(), 24);
+        QQuickItem* cell = cells.first();
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cell));
+        QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
+        QTRY_VERIFY(m_frame->hub()->hasTxt() && box->isVisible());
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(box));
+        QTRY_VERIFY(box->property("editing").toBool());
+        retype(window, QStringLiteral("KEPT"), false);
+
+        QList<QQuickItem*> tabs;
+        QSet<QObject*> seen;
+        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
+        click(window, tabs.value(0));
+        QTRY_VERIFY(named(slideView(), QStringLiteral("animalGrid")));
+        auto* grid = named(slideView(), QStringLiteral("animalGrid"));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(QPointF(96 + 40, 30)).toPoint());
+        SImageModelData* photo = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
+        QTRY_VERIFY(photo->title);
+        QCOMPARE(photo->title->texts.first()->text, QStringLiteral("KEPT"));
+        QCOMPARE(photo->animalIndex, 1);
+    }
+
     void previewDeliversFramesUntilClosed()
     {
         importPhotos(3);
@@ -313,11 +390,13 @@ private slots:
     void steppingThroughTheShow()
     {
         importPhotos(3);
+        // The grid's current photo is the third; the show starts at its first.
         m_frame->hub()->setImgIndex(2);
         openSlideshow();
         QQuickItem* counter = named(slideView(), QStringLiteral("photoCounter"));
         QVERIFY(counter);
         const int row = m_frame->hub()->imgIndex();
+        QCOMPARE(row, 0);
         QCOMPARE(counter->property("text").toString(), QStringLiteral("%1/3").arg(row + 1));
         const QString shownPath = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->info->basic->path;
         const QColor expected = QImage(shownPath).pixelColor(400, 300);
@@ -325,8 +404,11 @@ private slots:
 
         m_frame->hub()->setImgIndex(-1);
         QCOMPARE(counter->property("text").toString(), QStringLiteral("Opener"));
+        QVERIFY(!counter->property("truncated").toBool());
+        QVERIFY(counter->width() >= counter->property("contentWidth").toReal());
         m_frame->hub()->setImgIndex(3);
         QCOMPARE(counter->property("text").toString(), QStringLiteral("Ending"));
+        QVERIFY(counter->width() >= counter->property("contentWidth").toReal());
 
         // "All" is the third row of the tree.
         QVERIFY(QMetaObject::invokeMethod(m_frame->find("naviArea"), "pickRowAt", Q_ARG(QVariant, 2 * 28 + 14),
@@ -336,6 +418,11 @@ private slots:
         QTRY_VERIFY(grid->property("visible").toBool());
         openSlideshow();
         QTRY_VERIFY(!grid->property("visible").toBool());
+        // Left at the ending, entered again: the first slide, not the ending.
+        QCOMPARE(m_frame->hub()->imgIndex(), 0);
+        QCOMPARE(counter->property("text").toString(), QStringLiteral("1/3"));
+        const QString first = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->info->basic->path;
+        QTRY_COMPARE(m_frame->hub()->editProvider()->currentImage().pixelColor(400, 300), QImage(first).pixelColor(400, 300));
     }
 
     // A music file whose name holds "#" plays, shows its cut length, and can
@@ -355,6 +442,16 @@ private slots:
         QTRY_VERIFY(named(slideView(), QStringLiteral("musicBox")));
         QQuickItem* panel = named(slideView(), QStringLiteral("musicPanel"));
         QQuickItem* box = named(slideView(), QStringLiteral("musicBox"));
+        // "Add" and "Play" are seen before the pointer is over them.
+        for (const char* name : {"addMusic", "playMusic"}) {
+            QQuickItem* button = named(panel, QString::fromLatin1(name));
+            QVERIFY2(button && button->isVisible(), name);
+            QVERIFY2(button->property("shownColor").value<QColor>().alpha() == 255, name);
+        }
+        // The show's own length, one photo of 31 frames: the music can be cut to it.
+        QCOMPARE(m_frame->hub()->showSeconds(), 31 / 25.0);
+        QCOMPARE(named(panel, QStringLiteral("showLength"))->property("text").toString(),
+                 QStringLiteral("Your video duration: 00:00:01"));
         panel->setProperty("musics", QStringList{tone});
         QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
         QQuickItem* cut = named(slideView(), QStringLiteral("cutLength"));
@@ -367,140 +464,217 @@ private slots:
         QVERIFY(clipped.first().first().toBool());
     }
 
-    // A title typed and dragged on the canvas is drawn in the video where it
-    // was dropped; the same show with the title's text emptied differs from
-    // it only there.
+    // For every title template (every animation kind the templates use), a
+    // title typed on the canvas, confirmed with "OK" alone (no Enter) and
+    // dragged is drawn in the video where it was dropped, centred there; the
+    // same show with the titles' texts emptied differs from it only there.
+    // One slide per template.
     void typedTitleIsInTheVideoWhereItWasDropped()
     {
-        importPhotos(1);
+        const int count = CMouldStyleInfo::kTemplateCount;
+        importPhotos(count);
         openSlideshow();
         QQuickWindow* window = m_frame->window();
         CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
-        QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0));
-        // A still title (kind 0) shows the dropped text for the whole clip.
-        int chosen = -1;
-        for (int k = 0; k < 24 && chosen < 0; ++k)
-            if (templates->titleStyle(k)->texts.size() == 1 && templates->titleStyle(k)->texts.first()->motionStyle == 0)
-                chosen = k;
-        QVERIFY(chosen >= 0);
-
-        QList<QQuickItem*> tabs;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
-        click(window, tabs.value(2));
-        QTRY_VERIFY(named(slideView(), QStringLiteral("titleGrid")));
-        QList<QQuickItem*> cells;
-        for (QQuickItem* child : named(slideView(), QStringLiteral("titleGrid"))->childItems())
-            if (child->property("chosen").isValid())
-                cells << child;
+        const QList<QQuickItem*> cells = openTitleCells();
         QCOMPARE(cells.size(), 24);
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cells[chosen]));
-        QTRY_VERIFY(m_frame->hub()->hasTxt());
-
         QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
-        QVERIFY(box && box->isVisible());
+        QVERIFY(box);
         CTextStyle* style = m_frame->hub()->textStyle();
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(box));
-        QTRY_VERIFY(box->property("editing").toBool());
-        retype(window, QStringLiteral("HELLO"));
-        QTRY_COMPARE(style->text(), QStringLiteral("HELLO"));
-        QVERIFY(!box->property("editing").toBool());
-
-        // Dropped near the top left of the canvas.
+        // Only what the video draws is offered: bold and italic, no underline
+        // or opacity.
+        QList<QQuickItem*> toggles;
+        QSet<QObject*> seenToggles;
+        collect(slideView(), QStringLiteral("styleToggle"), toggles, seenToggles);
+        QCOMPARE(toggles.size(), 2);
+        QVERIFY(!named(slideView(), QStringLiteral("opacitySlider")));
         QQuickItem* container = canvas();
-        const QPoint target = container->mapToScene(QPointF(container->width() * 0.2, container->height() * 0.25)).toPoint();
-        drag(window, centreOf(box), target);
-        QTRY_VERIFY(qAbs(centreOf(box).x() - target.x()) <= 2 && qAbs(centreOf(box).y() - target.y()) <= 2);
-        const QRect dropped = designRect(box, container);
-        QVERIFY2(style->textX() < 600 && style->textY() < 400, qPrintable(QString::number(style->textX())));
-        click(window, named(slideView(), QStringLiteral("editOk")));
-        QTRY_VERIFY(m_frame->model()->itemAt(0)->title);
-        QCOMPARE(m_frame->model()->itemAt(0)->title->texts.first()->text, QStringLiteral("HELLO"));
+        QList<QRect> dropped;
+        QList<int> kinds;
+        QList<int> items;
+        QList<double> baselines;
+        for (int slide = 0; slide < count; ++slide) {
+            const int chosen = slide;
+            QCOMPARE(templates->titleStyle(chosen)->texts.size(), 1);
+            kinds << templates->titleStyle(chosen)->texts.first()->motionStyle;
+            // The show's order is the strip's; the photo's own row may differ.
+            m_frame->hub()->setImgIndex(slide);
+            QTRY_COMPARE(m_frame->hub()->imgIndex(), slide);
+            items << m_frame->hub()->imgDataIndex();
+            // The panel scrolled, as a user does, so the template's cell is in view.
+            QQuickItem* panel = named(slideView(), QStringLiteral("textPanel"));
+            auto* content = panel->property("contentItem").value<QQuickItem*>();
+            const qreal top = cells[chosen]->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = qMax(0.0, panel->property("contentHeight").toReal() - panel->height());
+            panel->setProperty("contentY", qBound(0.0, top - 40, most));
+            QTRY_VERIFY(cells[chosen]->mapToItem(panel, QPointF(0, cells[chosen]->height())).y() <= panel->height());
+            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cells[chosen]));
+            QTRY_VERIFY(m_frame->hub()->hasTxt() && box->isVisible());
+            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(box));
+            QTRY_VERIFY(box->property("editing").toBool());
+            retype(window, QStringLiteral("HELLO"), false);
+            QTRY_COMPARE(style->text(), QStringLiteral("HELLO"));
+            // "OK" takes the typed text and ends the editing, so the box drags.
+            click(window, named(slideView(), QStringLiteral("editOk")));
+            QTRY_VERIFY(m_frame->model()->itemAt(items[slide])->title);
+            QCOMPARE(m_frame->model()->itemAt(items[slide])->title->texts.first()->text, QStringLiteral("HELLO"));
+            QTRY_VERIFY(!box->property("editing").toBool());
+
+            // Dropped at a place of its own for each kind, away from the template's.
+            const QPointF at(container->width() * (0.2 + 0.1 * (slide % 3)), container->height() * (0.2 + 0.08 * (slide % 7)));
+            const QPoint target = container->mapToScene(at).toPoint();
+            drag(window, centreOf(box), target);
+            QTRY_VERIFY(qAbs(centreOf(box).x() - target.x()) <= 2 && qAbs(centreOf(box).y() - target.y()) <= 2);
+            dropped << designRect(box, container);
+            // Where the canvas shows the text's baseline, in the design space.
+            QQuickItem* input = named(box, QStringLiteral("titleTextInput"));
+            baselines << input->mapToItem(container, QPointF(0, input->property("baselineOffset").toReal())).y()
+                             / CGlobalValue::instance()->windowRate();
+            click(window, named(slideView(), QStringLiteral("editOk")));
+            const SPageText* saved = m_frame->model()->itemAt(items[slide])->title->texts.first();
+            QTRY_COMPARE(QPoint(saved->x, saved->y), QPoint(style->textX(), style->textY()));
+            QCOMPARE(saved->text, QStringLiteral("HELLO"));
+            QCOMPARE(saved->motionStyle, kinds[slide]);
+        }
+        QCOMPARE(QSet<int>(kinds.begin(), kinds.end()), (QSet<int>{0, 1, 2, 4, 5, 6, 7}));
 
         QTemporaryDir scratch;
         const QString titled = scratch.filePath("titled.mp4");
         QVERIFY(exportShow(titled));
-        // The same show, its title without text.
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(box));
-        QTRY_VERIFY(box->property("editing").toBool());
-        retype(window, QString());
-        QTRY_COMPARE(style->text(), QString());
-        click(window, named(slideView(), QStringLiteral("editOk")));
-        QTRY_COMPARE(m_frame->model()->itemAt(0)->title->texts.first()->text, QString());
+        // The same show, its titles without text.
+        for (int slide = 0; slide < count; ++slide)
+            m_frame->model()->itemAt(items[slide])->title->texts.first()->text.clear();
         const QString plain = scratch.filePath("plain.mp4");
         QVERIFY(exportShow(plain));
 
-        // The last frame holds the finished title.
-        const QImage withText = videoFrame(titled, -1, scratch.path());
-        const QImage without = videoFrame(plain, -1, scratch.path());
-        QCOMPARE(withText.size(), QSize(1920, 1080));
-        const QRect allowed = dropped.adjusted(-6, -6, 6, 6);
-        const SDifference d = difference(withText, without, allowed);
-        const QString seenText = QStringLiteral("text drawn at %1,%2 %3x%4 (%5 px, %6 outside), dropped at %7,%8 %9x%10")
-                                     .arg(d.bounds.x()).arg(d.bounds.y()).arg(d.bounds.width()).arg(d.bounds.height())
-                                     .arg(d.count).arg(d.outside)
-                                     .arg(dropped.x()).arg(dropped.y()).arg(dropped.width()).arg(dropped.height());
-        QVERIFY2(d.count > 500, qPrintable(seenText));
-        QVERIFY2(d.outside <= d.count / 100, qPrintable(seenText));
-        // The text fills its box, it is not a speck in a corner of it.
-        QVERIFY2(d.bounds.width() > dropped.width() / 2 && d.bounds.height() > dropped.height() / 3, qPrintable(seenText));
+        // Every slide is as long as the others; its last frame holds the finished title.
+        QByteArray out;
+        QVERIFY(brevanta::test::runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v",
+                                                    "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                                    titled}, &out));
+        const int frames = out.trimmed().toInt();
+        QVERIFY(frames > 0 && frames % count == 0);
+        QStringList faults;
+        for (int slide = 0; slide < count; ++slide) {
+            const int last = (slide + 1) * frames / count - 1;
+            const QImage withText = videoFrame(titled, last, scratch.path());
+            const QImage without = videoFrame(plain, last, scratch.path());
+            QCOMPARE(withText.size(), QSize(1920, 1080));
+            const QRect allowed = dropped[slide].adjusted(-6, -6, 6, 6);
+            const SDifference d = difference(withText, without, allowed);
+            const QString seenText = QStringLiteral("title %12, kind %11: text drawn at %1,%2 %3x%4 (%5 px, %6 outside), dropped at %7,%8 %9x%10")
+                                         .arg(d.bounds.x()).arg(d.bounds.y()).arg(d.bounds.width()).arg(d.bounds.height())
+                                         .arg(d.count).arg(d.outside)
+                                         .arg(dropped[slide].x()).arg(dropped[slide].y()).arg(dropped[slide].width())
+                                         .arg(dropped[slide].height()).arg(kinds[slide]).arg(slide);
+            // There, inside the box, filling it, centred across it and standing
+            // on the baseline the canvas shows ("HELLO" has no descender).
+            if (d.count <= 500 || d.outside > d.count / 100 || d.bounds.width() <= dropped[slide].width() / 2
+                || d.bounds.height() <= dropped[slide].height() / 3
+                || qAbs(d.bounds.center().x() - dropped[slide].center().x()) > dropped[slide].width() / 10
+                || qAbs(d.bounds.bottom() + 1 - baselines[slide]) > 4)
+                faults << seenText + QStringLiteral(", baseline shown at %1").arg(baselines[slide]);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
-    // A line of the opener typed on the canvas is drawn in the opener's clip
-    // where the canvas showed it.
-    void typedOpenerLineIsInTheVideoWhereItWasShown()
+    // Both lines of an opener and of an ending typed on the canvas (no Enter)
+    // are drawn in their clips where the canvas showed them, centred there:
+    // two shows whose four lines cover every animation kind the pages use.
+    void typedPageLinesAreInTheVideoWhereTheyWereShown_data()
     {
+        QTest::addColumn<int>("opener");
+        QTest::addColumn<int>("ending");
+        QTest::newRow("kinds 1, 2, 4, 5") << 1 << 3;
+        QTest::newRow("kinds 6, 7, 0, 1") << 5 << 7;
+    }
+    void typedPageLinesAreInTheVideoWhereTheyWereShown()
+    {
+        QFETCH(int, opener);
+        QFETCH(int, ending);
         importPhotos(1);
         openSlideshow();
         QQuickWindow* window = m_frame->window();
         CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
-        QTRY_VERIFY(templates->isFinished() && templates->startEndStyle(1));
-        m_frame->hub()->setPageStart(1);
-        QCOMPARE(m_frame->hub()->imgIndex(), -1);
-        QTRY_VERIFY(named(slideView(), QStringLiteral("pageTextField")));
-        QList<QQuickItem*> fields;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("pageTextField"), fields, seen);
-        QCOMPARE(fields.size(), m_frame->hub()->pageModel()->rowCount());
-        QQuickItem* field = fields.first();
-        SPageText* line = m_frame->hub()->opener()->texts.first();
-
-        click(window, field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        retype(window, QStringLiteral("ZZZ"));
-        QTRY_COMPARE(line->text, QStringLiteral("ZZZ"));
-        QTRY_VERIFY(field->width() > 10);
-        const QRect shown = designRect(field, canvas());
+        QTRY_VERIFY(templates->isFinished() && templates->startEndStyle(ending));
+        m_frame->hub()->setPageStart(opener);
+        m_frame->hub()->setPageEnd(ending);
+        const QStringList typed{"ZZZ", "WW WWW"};
+        QList<QRect> shown[2];
+        QSet<int> kinds;
+        for (int page = 0; page < 2; ++page) {
+            m_frame->hub()->setImgIndex(page == 0 ? -1 : 1);
+            SPageStyle* style = page == 0 ? m_frame->hub()->opener() : m_frame->hub()->ending();
+            QVERIFY(style && style->texts.size() == 2);
+            QList<QQuickItem*> fields;
+            QTRY_VERIFY([&] {
+                fields.clear();
+                QSet<QObject*> seen;
+                collect(slideView(), QStringLiteral("pageTextField"), fields, seen);
+                return fields.size() == 2 && fields.first()->property("text").toString() == style->texts.first()->text;
+            }());
+            for (int line = 0; line < 2; ++line) {
+                click(window, fields[line]);
+                QTRY_VERIFY(fields[line]->hasActiveFocus());
+                retype(window, typed[line], false);
+                QTRY_COMPARE(style->texts[line]->text, typed[line]);
+                kinds << style->texts[line]->motionStyle;
+            }
+            for (int line = 0; line < 2; ++line) {
+                QTRY_VERIFY(fields[line]->width() > 10);
+                shown[page] << designRect(fields[line], canvas());
+            }
+            // The page fills the frame, as the video frames it.
+            QQuickItem* picture = named(slideView(), QStringLiteral("pagePicture"));
+            QVERIFY(picture && picture->isVisible());
+            QCOMPARE(picture->size(), canvas()->size());
+            QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+            QVERIFY(!named(slideView(), QStringLiteral("editedLayer"))->isVisible());
+        }
+        QCOMPARE(kinds.size(), 4);
 
         QTemporaryDir scratch;
-        const QString typed = scratch.filePath("typed.mp4");
-        QVERIFY(exportShow(typed));
-        click(window, field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        retype(window, QString());
-        QTRY_COMPARE(line->text, QString());
+        const QString withLines = scratch.filePath("typed.mp4");
+        QVERIFY(exportShow(withLines));
+        for (SPageStyle* style : {m_frame->hub()->opener(), m_frame->hub()->ending()})
+            for (SPageText* line : style->texts)
+                line->text.clear();
         const QString plain = scratch.filePath("plain.mp4");
         QVERIFY(exportShow(plain));
 
-        // The opener's last frame: its lines have finished their animations.
+        // The opener's and the ending's last frames: their lines have finished
+        // their animations.
         QByteArray out;
         QVERIFY(brevanta::test::runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v",
                                                     "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
                                                     m_frame->hub()->opener()->videoPath}, &out));
-        const int last = out.trimmed().toInt() - 1;
-        QVERIFY(last > 0);
-        const QImage withText = videoFrame(typed, last, scratch.path());
-        const QImage without = videoFrame(plain, last, scratch.path());
-        QCOMPARE(withText.size(), QSize(1920, 1080));
-        const int margin = line->fontSize / 4;
-        const SDifference d = difference(withText, without, shown.adjusted(-margin, -margin, margin, margin));
-        const QString seenText = QStringLiteral("text drawn at %1,%2 %3x%4 (%5 px, %6 outside), shown at %7,%8 %9x%10")
-                                     .arg(d.bounds.x()).arg(d.bounds.y()).arg(d.bounds.width()).arg(d.bounds.height())
-                                     .arg(d.count).arg(d.outside)
-                                     .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
-        QVERIFY2(d.count > 500, qPrintable(seenText));
-        QVERIFY2(d.outside <= d.count / 100, qPrintable(seenText));
-        QVERIFY2(d.bounds.width() > shown.width() / 2, qPrintable(seenText));
+        const int openerLast = out.trimmed().toInt() - 1;
+        QVERIFY(openerLast > 0);
+        QStringList faults;
+        for (int page = 0; page < 2; ++page) {
+            const QImage withText = videoFrame(withLines, page == 0 ? openerLast : -1, scratch.path());
+            const QImage without = videoFrame(plain, page == 0 ? openerLast : -1, scratch.path());
+            QCOMPARE(withText.size(), QSize(1920, 1080));
+            SPageStyle* style = page == 0 ? m_frame->hub()->opener() : m_frame->hub()->ending();
+            QList<QRect> allowed;
+            for (int line = 0; line < 2; ++line) {
+                const int margin = style->texts[line]->fontSize / 4;
+                allowed << shown[page][line].adjusted(-margin, -margin, margin, margin);
+            }
+            const SDifference d = difference(withText, without, allowed);
+            if (d.count <= 500 || d.outside > d.count / 100)
+                faults << QStringLiteral("page %1: %2 px, %3 outside the lines").arg(page).arg(d.count).arg(d.outside);
+            for (int line = 0; line < 2; ++line) {
+                const QRect& drawn = d.boundsIn[line];
+                const QRect& box = shown[page][line];
+                if (drawn.width() <= box.width() / 2 || qAbs(drawn.center().x() - box.center().x()) > box.width() / 10)
+                    faults << QStringLiteral("page %1 line %2 (kind %3): drawn at %4,%5 %6x%7, shown at %8,%9 %10x%11")
+                                  .arg(page).arg(line).arg(style->texts[line]->motionStyle)
+                                  .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                                  .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 };
 

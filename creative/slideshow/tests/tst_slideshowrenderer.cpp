@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ QJsonObject probeStream(const QString& file, const QString& which)
 {
     QByteArray out;
     if (!runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", which, "-show_entries",
-                             "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration", "-of", "json",
+                             "stream=codec_name,width,height,r_frame_rate,nb_read_frames,duration,bit_rate", "-of", "json",
                              file},
                  &out))
         return {};
@@ -139,8 +140,10 @@ std::unique_ptr<SPageStyle> page(const QString& dir, const QString& name, int fr
     line->font = "Liberation Sans"; // a family, not a file: fontconfig finds one
     line->family = "Liberation Sans";
     line->color = "#ffcc00";
-    line->x = 200;
-    line->y = 300;
+    // The line stands with the middle of its bottom edge here: its box is
+    // about 120 x 72 design pixels, within (200, 300) to (400, 410).
+    line->x = 300;
+    line->y = 400;
     line->fontSize = 72;
     style->texts.append(line);
     return style;
@@ -226,13 +229,18 @@ private slots:
         // Opener, a transition per photo, two title clips with their holds, ending.
         const int expected = kOpenerFrames + 3 * 31 + 2 * 62 + kEndingFrames;
         QCOMPARE(renderer.framesRendered(), expected);
+        // The length the music panel shows is the one written.
+        QCOMPARE(LTPreViewVideo::showSeconds(m_opener.get(), m_ending.get(), show.list()), expected / 25.0);
         const QString file = out + "/my show.mp4";
         const QJsonObject video = probeStream(file, "v:0");
         QCOMPARE(video.value("nb_read_frames").toString().toInt(), expected);
         QCOMPARE(video.value("width").toInt(), 640);
         QCOMPARE(video.value("r_frame_rate").toString(), QStringLiteral("25/1"));
         const QJsonObject audio = probeStream(file, "a:0");
-        QCOMPARE(audio.value("codec_name").toString(), QStringLiteral("mp3"));
+        // AAC at the bit rate asked for, as the export dialog shows it.
+        QCOMPARE(renderer.audioBitrate(), 192);
+        QCOMPARE(audio.value("codec_name").toString(), QStringLiteral("aac"));
+        const int defaultRate = audio.value("bit_rate").toString().toInt();
         QVERIFY(qAbs(audio.value("duration").toString().toDouble() - expected / 25.0) < 0.2);
         // Each pass of the three-second cut fades in: its start is quieter.
         QVERIFY(meanVolume(file, 0.0, 0.3) < meanVolume(file, 1.2, 0.6) - 6.0);
@@ -242,6 +250,7 @@ private slots:
         // Another rate and size, into another container: the same show at 15
         // frames a second lasts as long.
         renderer.setOutput(out, "small", "DIVX", ".avi", 15.0, QSize(320, 240));
+        renderer.setAudioBitrate(96);
         renderer.startVideo(m_opener.get(), m_ending.get(), show.list(), true);
         QVERIFY(ended.wait(120000));
         QVERIFY(renderer.wait(5000));
@@ -250,6 +259,12 @@ private slots:
         QCOMPARE(small.value("width").toInt(), 320);
         QCOMPARE(small.value("height").toInt(), 240);
         QCOMPARE(frameCountOf(small), (expected * 15 + 24) / 25);
+        const QJsonObject smallAudio = probeStream(out + "/small.avi", "a:0");
+        QCOMPARE(smallAudio.value("codec_name").toString(), QStringLiteral("aac"));
+        const int lowRate = smallAudio.value("bit_rate").toString().toInt();
+        // (A one-voice tone needs less than 192 kbps: the encoder writes less.)
+        QVERIFY2(lowRate > 96000 * 3 / 4 && lowRate < 96000 * 5 / 4 && defaultRate > lowRate,
+                 qPrintable(QString("%1 at 192 kbps, %2 at 96").arg(defaultRate).arg(lowRate)));
     }
 
     void everyRateLastsAsLong_data()
@@ -334,7 +349,7 @@ private slots:
         QVERIFY(shareOf(frame, bar, cv::Scalar::all(0)) > 0.98);
         QVERIFY(shareOf(frame, place(20, 500, 300, 400), cv::Scalar(200, 60, 20)) > 0.9);
         QVERIFY(shareOf(frame, place(500, 150, 900, 800), cv::Scalar(200, 60, 20)) < 0.2);
-        // The title text, "tall" in #ffcc00 from (200, 300) on: on the photo, left of the box.
+        // The title text, "tall" in #ffcc00 standing on (300, 400): on the photo, left of the box.
         const double text = shareOf(frame, place(200, 300, 200, 110), cv::Scalar(0, 204, 255));
         QVERIFY2(text > 0.01, qPrintable(QString::number(text)));
     }
@@ -518,6 +533,8 @@ private slots:
         QVERIFY(renderer.isRunning()); // nothing above waited for the export
         QCOMPARE(refused.count(), 1);
         QVERIFY(refused.first().first().toString().contains("export"));
+        // The refused preview made no folder of its own (the test's home is empty).
+        QVERIFY(!QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)).exists());
         QVERIFY(ended.wait(120000));
         QVERIFY(renderer.wait(5000));
         QVERIFY(!renderer.exporting());
@@ -597,11 +614,17 @@ private slots:
         SSlidePhotos two = photos(m_dir.path(), 2);
         QVERIFY(renderer.startVideo(nullptr, nullptr, show.list(), false));
         QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 10, 20000);
+        QElapsedTimer played;
+        played.start();
         QVERIFY(renderer.startVideo(nullptr, nullptr, two.list(), false));
         // The frame clock ticks on this thread: wait with its events running.
         // The stopped run is finished a moment before the one that follows it
         // starts, so finished alone is not the end of the second run.
         QTRY_VERIFY_WITH_TIMEOUT(renderer.isFinished() && renderer.framesRendered() == 62, 30000);
+        // At the video's pace, one frame per 1/25 s: never faster than the
+        // export plays it.
+        QCOMPARE(LTPreViewVideo::previewTickMs(), 40);
+        QVERIFY2(played.elapsed() >= 60 * LTPreViewVideo::previewTickMs(), qPrintable(QString::number(played.elapsed())));
         QTest::qWait(50);
         QVERIFY(ended.isEmpty());
     }

@@ -29,6 +29,8 @@ Dialog {
 
     function reset() {
         bar.value = 0
+        // A photo export shows its photos, whatever a slideshow showed last.
+        showingFrames = false
         var first = FuncMgr.getImageToList(0)
         preview.source = first.length > 0 ? CExport.thumbnailSource(first) : ""
     }
@@ -62,7 +64,10 @@ Dialog {
             frame.pixmap = pix
             bar.value = Math.round(value * 100) / 100
         }
+        // A preview's frames are not this dialog's: only an export's are shown.
         function onBeginVideoprocess() {
+            if (!PreviewVideo.exporting)
+                return
             bar.value = 0
             root.showingFrames = true
         }

@@ -27,7 +27,11 @@ Item {
             encoder.reset()
         fps.showValue(CExportData.videoFps, true)
         resolution.showValue(CExportData.videoSize, false)
+        if (root.renderer)
+            audioRate.showValue(root.renderer.audioBitrate + " kbps", false)
     }
+    // The slideshow renderer writes the music at the bit rate shown here.
+    readonly property var renderer: typeof PreviewVideo !== "undefined" ? PreviewVideo : null
 
     function resetAll() {
         encoder.reset()
@@ -76,8 +80,11 @@ Item {
         }
         CBasicTextCombox {
             id: audioRate
+            objectName: "audioRateBox"
             title: qsTr("Audio bitrate")
             model: ["192 kbps", "96 kbps", "128 kbps", "256 kbps", "320 kbps"]
+            // The music is written at the bit rate shown.
+            onChosen: if (root.renderer) root.renderer.audioBitrate = parseInt(text)
         }
         CBasicHollowButton {
             objectName: "resetAll"

@@ -15,6 +15,12 @@ Item {
     property real startFraction: 0
     property real stopFraction: 1
     readonly property real length: player.duration > 0 ? player.duration : 0
+    // The show's own length, read each time the panel is shown, so the music
+    // can be cut to it.
+    property real showSeconds: 0
+    function readShowLength() { showSeconds = ModelMgr.showSeconds() }
+    Component.onCompleted: readShowLength()
+    onVisibleChanged: if (visible) readShowLength()
 
     function clock(ms) {
         var s = Math.floor(ms / 1000)
@@ -67,6 +73,7 @@ Item {
                 objectName: "addMusic"
                 width: 60
                 height: 22
+                state: "gray"
                 text: qsTr("Add")
                 onClicked: musicDialog.open()
             }
@@ -98,8 +105,10 @@ Item {
         Row {
             spacing: 6
             CBasicHollowButton {
+                objectName: "playMusic"
                 width: 50
                 height: 22
+                state: "gray"
                 text: player.playbackState === Audio.PlayingState ? qsTr("Pause") : qsTr("Play")
                 onClicked: player.playbackState === Audio.PlayingState ? player.pause() : player.play()
             }
@@ -158,7 +167,11 @@ Item {
                 }
             }
         }
-        CBasicText { text: qsTr("Your video duration:") + " 00:00:00"; y: 0 }
+        CBasicText {
+            objectName: "showLength"
+            text: qsTr("Your video duration:") + " " + root.clock(Math.round(root.showSeconds) * 1000)
+            y: 0
+        }
         Row {
             spacing: 6
             CBasicText { text: qsTr("Fade in"); width: 60; y: 0 }

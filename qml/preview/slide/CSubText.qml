@@ -54,8 +54,7 @@ Flickable {
             Repeater {
                 model: [
                     { name: "B", on: CTextStyle.bold, act: function() { CTextStyle.toggleBold() } },
-                    { name: "I", on: CTextStyle.italic, act: function() { CTextStyle.toggleItalic() } },
-                    { name: "U", on: CTextStyle.underline, act: function() { CTextStyle.toggleUnderline() } }
+                    { name: "I", on: CTextStyle.italic, act: function() { CTextStyle.toggleItalic() } }
                 ]
                 delegate: Rectangle {
                     objectName: "styleToggle"
@@ -71,21 +70,7 @@ Flickable {
                 }
             }
         }
-        CBasicText { text: qsTr("Opacity"); y: 0 }
-        Row {
-            spacing: 6
-            Slider {
-                id: opacity
-                objectName: "opacitySlider"
-                width: 200
-                from: 0
-                to: 1
-                stepSize: 0.1
-                value: CTextStyle.opacityIndex
-                onMoved: CTextStyle.opacityIndex = value
-            }
-            CBasicText { text: CTextStyle.opacityIndex.toFixed(2); y: 0 }
-        }
+        // No underline and no opacity: the video draws neither.
 
         CBasicText { text: qsTr("Titles"); color: "#FFFFFF"; y: 0 }
         CBasicText { text: qsTr("Styles"); y: 0 }
