@@ -229,7 +229,8 @@ void CExportPro::runJob(Job& job, CMemoryBudget& budget)
 {
     if (job.copy) {
         QFile file(job.source);
-        if (!file.copy(job.target))
+        job.written = file.copy(job.target);
+        if (!job.written)
             job.error = file.errorString();
         return;
     }
@@ -251,6 +252,7 @@ void CExportPro::runJob(Job& job, CMemoryBudget& budget)
         QFile::remove(job.target);
         return;
     }
+    job.written = true;
     QString reason;
     if (!CExportExif::carry(job.original, job.target, size, &reason))
         job.error = QObject::tr("The photo was exported without its EXIF (date, camera, place). %1").arg(reason);
@@ -324,10 +326,11 @@ void CExportPro::runJobs()
         const Job& job = m_jobs[static_cast<size_t>(k)];
         qCDebug(lcExport) << "m_exportFormat:" << m_exportFormat << (job.copy ? "copy:" : "save:") << job.source
                           << "exportPath:" << job.target;
+        // A photo written without its EXIF is counted and its loss listed.
+        if (job.written)
+            ++m_written;
         if (!job.error.isEmpty())
             addFailure(job.source, job.error);
-        else
-            ++m_written;
         emit exportIndex(float(k + 1) / float(n), toFileUrl(job.source));
     }
     for (std::thread& thread : pool)

@@ -113,6 +113,7 @@ private:
         QByteArray format;  // the writer's format when re-encoded
         QString original;   // the photo whose EXIF the new file carries
         qint64 bytes = 0;   // what its pictures hold at most while it runs
+        bool written = false; // its file is in the folder
         QString error;
     };
 

@@ -716,6 +716,8 @@ private slots:
 
         QCOMPARE(QImage(out + "/IMG_0009.png").size(), QSize(640, 480));
         QCOMPARE(exporter.failureCount(), 1);
+        // Written all the same: the end of the export counts it.
+        QCOMPARE(exporter.writtenCount(), 1);
         const QVariantMap failure = exporter.failures().first().toMap();
         QCOMPARE(failure.value("file").toString(), source);
         QVERIFY2(failure.value("reason").toString().contains("EXIF"), qPrintable(failure.value("reason").toString()));
