@@ -14,7 +14,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
-version=5
+version=6
 
 # Coordinates and font sizes are in the 1920-wide design space.
 title_boxes=("160 90 1600 900" "320 180 1280 720" "240 135 1440 810" "480 90 960 900"
@@ -92,6 +92,11 @@ text_line() { # n text font size cx top index
     "$x" "$y" "$index" "$kind" "$((index * 6)).0" "$((16 + n % 3 * 4)).0"
 }
 
+# The composer lays a title clip over the photo channel by channel and a
+# channel at 0 leaves the photo's there, so no channel of a title clip is
+# darker than this, with room for what the encoding moves.
+floor="lutrgb=r='max(val,64)':g='max(val,64)':b='max(val,64)'"
+
 make_title() { # n folder
   local n=$1 dir=$2
   local box=(${title_boxes[$((n % ${#title_boxes[@]}))]})
@@ -102,7 +107,7 @@ make_title() { # n folder
   local band_y=$(((top - box[1] - size / 4) * 270 / box[3])) band_h=$(((size * 94 / 100 + size / 2) * 270 / box[3]))
   mkdir -p "$dir"
   ffmpeg -v error -y -filter_complex \
-    "$(background "$n" 480 270 1.6)drawbox=x=0:y=$band_y:w=iw:h=$band_h:color=black@0.55:t=fill,format=yuv420p" \
+    "$(background "$n" 480 270 1.6)drawbox=x=0:y=$band_y:w=iw:h=$band_h:color=black@0.55:t=fill,$floor,format=yuv420p" \
     "${encode[@]}" "$dir/clip.mp4"
   if (( n % 4 == 0 )); then
     mask=mask.mp4

@@ -54,14 +54,14 @@ QSize maskSize(const QString& path)
 const QSize kFrame(960, 540);
 constexpr double kScale = 0.5;
 
-// Frames `numbers` (in order) of a video as 8-bit BGR, decoded by ffmpeg in one pass.
-std::vector<cv::Mat> framesAt(const QString& file, const QList<int>& numbers)
+// Frames `numbers` (in order) of a video of `size` as 8-bit BGR, decoded by ffmpeg in one pass.
+std::vector<cv::Mat> framesAt(const QString& file, const QList<int>& numbers, const QSize& size = kFrame)
 {
     QStringList terms;
     for (int n : numbers)
         terms << QString("eq(n\\,%1)").arg(n);
     QByteArray out;
-    const int bytes = kFrame.width() * kFrame.height() * 3;
+    const int bytes = size.width() * size.height() * 3;
     if (!runTool("ffmpeg", {"-nostdin", "-v", "error", "-i", file, "-vf", "select=" + terms.join('+'), "-vsync", "0",
                             "-f", "rawvideo", "-pix_fmt", "bgr24", "-"},
                  &out, 240000)
@@ -69,7 +69,7 @@ std::vector<cv::Mat> framesAt(const QString& file, const QList<int>& numbers)
         return {};
     std::vector<cv::Mat> frames;
     for (int i = 0; i < numbers.size(); ++i)
-        frames.push_back(cv::Mat(kFrame.height(), kFrame.width(), CV_8UC3, out.data() + i * bytes).clone());
+        frames.push_back(cv::Mat(size.height(), size.width(), CV_8UC3, out.data() + i * bytes).clone());
     return frames;
 }
 
@@ -180,6 +180,32 @@ private slots:
             QVERIFY(line->motionStyle >= 0 && line->motionStyle <= 7);
             QVERIFY(line->frame2Last > 0);
         }
+    }
+
+    // The composer lays a title clip over the photo channel by channel, a
+    // channel at 0 leaving the photo's: no clip may hold one, or the photo
+    // shows through it in blotches (a pure yellow over a blue photo turned pink).
+    void everyTitleClipCoversThePhotoWhereItShows()
+    {
+        QStringList faults;
+        for (int n = 1; n <= CMouldStyleInfo::kTemplateCount; ++n) {
+            const QString clip = m_generated + QString("/Title/%1/clip.mp4").arg(n);
+            const QList<int> info = probe(clip);
+            QCOMPARE(info.size(), 3);
+            const std::vector<cv::Mat> frames = framesAt(clip, {0, info.at(2) / 2, info.at(2) - 1},
+                                                         QSize(info.at(0), info.at(1)));
+            QCOMPARE(int(frames.size()), 3);
+            int zeros = 0;
+            for (const cv::Mat& frame : frames) {
+                std::vector<cv::Mat> channels;
+                cv::split(frame, channels);
+                for (const cv::Mat& channel : channels)
+                    zeros += int(frame.total()) - cv::countNonZero(channel);
+            }
+            if (zeros > 0)
+                faults << QString("Title %1: %2 channel values at 0").arg(n).arg(zeros);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
     // Every title template, on a slide of a show exported by the renderer,
