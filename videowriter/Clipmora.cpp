@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -165,7 +166,7 @@ std::string Clipmora::codecFor(const std::string& fourcc)
     return "";
 }
 
-bool Clipmora::Init(std::string path, std::string fourcc, double fps, QSize size)
+bool Clipmora::Init(std::string path, std::string fourcc, double fps, QSize size, int kbps)
 {
     if (d->open)
         Close();
@@ -206,8 +207,16 @@ bool Clipmora::Init(std::string path, std::string fourcc, double fps, QSize size
     enc->pix_fmt = pixelFormatFor(codec);
     enc->gop_size = 12;
     enc->max_b_frames = 0;
-    enc->bit_rate = std::clamp<int64_t>(int64_t(size.width()) * size.height() * std::lround(av_q2d(rate)) / 6,
-                                        400000, 60000000);
+    enc->bit_rate = kbps > 0 ? int64_t(kbps) * 1000
+                             : std::clamp<int64_t>(int64_t(size.width()) * size.height() * std::lround(av_q2d(rate)) / 6,
+                                                   400000, 60000000);
+    if (kbps > 0) {
+        // A rate asked for holds within a second's buffer: without it the
+        // encoders overshoot a low rate on busy pictures up to twice over. (A
+        // peak at the mean itself is one the MPEG encoders call impossible.)
+        enc->rc_max_rate = enc->bit_rate * 5 / 4;
+        enc->rc_buffer_size = int(std::min<int64_t>(enc->bit_rate, INT_MAX));
+    }
     enc->thread_count = 0;
     if (codec->id == AV_CODEC_ID_H264)
         av_opt_set(enc->priv_data, "preset", "veryfast", 0);

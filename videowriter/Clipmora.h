@@ -21,8 +21,10 @@ public:
 
     // Opens path (UTF-8; a plain file path, never a URL) for frames of size at
     // fps. False, with lastError() saying why and no file left behind, when
-    // the code, the container, the rate or the size cannot be written.
-    bool Init(std::string path, std::string fourcc, double fps, QSize size);
+    // the code, the container, the rate or the size cannot be written. The
+    // video is written at kbps kilobits a second; 0 picks a rate from the
+    // size and fps.
+    bool Init(std::string path, std::string fourcc, double fps, QSize size, int kbps = 0);
     // Appends one frame; false when the writer is not open or encoding failed.
     bool AddMat(cv::Mat& frame);
     // Flushes the encoder and finishes the file; true when it was written.

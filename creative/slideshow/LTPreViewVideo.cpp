@@ -180,6 +180,16 @@ void LTPreViewVideo::setAudioBitrate(int kbps)
     emit audioBitrateChanged();
 }
 
+void LTPreViewVideo::setVideoBitrate(int kbps)
+{
+    if (kbps < 100 || kbps > 100000)
+        kbps = 8000;
+    if (kbps == m_next.videoKbps)
+        return;
+    m_next.videoKbps = kbps;
+    emit videoBitrateChanged();
+}
+
 std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page, float scale) const
 {
     if (!page)
@@ -520,7 +530,8 @@ void LTPreViewVideo::exportShow()
         return;
     }
     m_writer = std::make_unique<Clipmora>();
-    if (!m_writer->Init(QFile::encodeName(work).toStdString(), out.fourcc.toStdString(), out.fps, out.size)) {
+    if (!m_writer->Init(QFile::encodeName(work).toStdString(), out.fourcc.toStdString(), out.fps, out.size,
+                         out.videoKbps)) {
         why = QString::fromStdString(m_writer->lastError()).replace(work, out.folder + "/" + out.name + out.suffix);
         m_writer.reset();
         QFile::remove(work);

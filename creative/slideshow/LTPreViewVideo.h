@@ -46,6 +46,8 @@ class LTPreViewVideo : public QThread
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
     // The AAC bit rate, in kbps, the next export writes its music at.
     Q_PROPERTY(int audioBitrate READ audioBitrate WRITE setAudioBitrate NOTIFY audioBitrateChanged)
+    // The bit rate, in kbps, the next export writes its video at.
+    Q_PROPERTY(int videoBitrate READ videoBitrate WRITE setVideoBitrate NOTIFY videoBitrateChanged)
 
 public:
     explicit LTPreViewVideo(QObject* parent = nullptr);
@@ -75,6 +77,7 @@ public:
     double fps() const { return m_next.fps; }
     QSize frameSize() const { return m_next.size; }
     int audioBitrate() const { return m_next.audioKbps; }
+    int videoBitrate() const { return m_next.videoKbps; }
     // How long the show's video lasts, in seconds, laid out as a run lays it
     // out: the opener's and ending's clips, a transition per photo, and a
     // title clip with its hold for a photo with a title.
@@ -82,6 +85,8 @@ public:
                               const QList<SImageModelData*>& slides);
     // A rate outside 32 to 512 kbps becomes the default 192.
     void setAudioBitrate(int kbps);
+    // A rate outside 100 to 100000 kbps becomes the default 8000.
+    void setVideoBitrate(int kbps);
     // Frames of the last run's timeline, and those written to its file; read
     // after finished.
     int framesRendered() const { return m_framesRendered; }
@@ -112,6 +117,7 @@ signals:
     void refused(QString message);
     void exportingChanged();
     void audioBitrateChanged();
+    void videoBitrateChanged();
 
 protected:
     void run() override;
@@ -130,6 +136,7 @@ private:
         double fps = kTimelineFps;
         QSize size;
         int audioKbps = 192;
+        int videoKbps = 8000;
     };
     struct SSlide
     {

@@ -560,31 +560,45 @@ private slots:
         const QVariantList args = requested.first();
         QCOMPARE(args.at(2).toString(), QString("XVID"));
         QCOMPARE(args.at(5).toString(), QString(".mov"));
-        // The audio bit rate chosen is the one the renderer writes, and the
-        // page shows it when it opens again.
+        // The bit rates chosen are the ones the renderer writes, and the page
+        // shows them when it opens again; "Reset all" puts back the first.
         dialog = openExportDialog(frame);
         QVERIFY(dialog);
+        LTPreViewVideo* renderer = frame.hub()->previewVideo();
         // The page shown (a replaced one waits to be deleted).
-        auto shownAudioRate = [&]() -> QQuickItem* {
-            for (QQuickItem* box : frame.window()->contentItem()->findChildren<QQuickItem*>("audioRateBox"))
+        auto shownBox = [&](const char* name) -> QQuickItem* {
+            for (QQuickItem* box : frame.window()->contentItem()->findChildren<QQuickItem*>(name))
                 if (box->isVisible())
                     return box;
             return nullptr;
         };
+        // Chosen as a user does: the list's own choice of an entry.
+        auto chooseEntry = [&](QQuickItem* box, int index) {
+            QVERIFY(box->setProperty("currentIndex", index));
+            QObject* list = nullptr;
+            for (QObject* child : box->children())
+                if (child->metaObject()->indexOfSignal("activated(int)") >= 0)
+                    list = child;
+            QVERIFY(list);
+            QVERIFY(QMetaObject::invokeMethod(list, "activated", Q_ARG(int, index)));
+        };
         QQuickItem* audioRate = nullptr;
-        QTRY_VERIFY((audioRate = shownAudioRate()) != nullptr);
+        QQuickItem* bitRate = nullptr;
+        QTRY_VERIFY((audioRate = shownBox("audioRateBox")) && (bitRate = shownBox("bitRateBox")));
         QCOMPARE(audioRate->property("currentText").toString(), QString("192 kbps"));
-        // Chosen as a user does: the list's own choice of its fourth entry.
-        QVERIFY(audioRate->setProperty("currentIndex", 3));
-        QObject* list = nullptr;
-        for (QObject* child : audioRate->children())
-            if (child->metaObject()->indexOfSignal("activated(int)") >= 0)
-                list = child;
-        QVERIFY(list);
-        QVERIFY(QMetaObject::invokeMethod(list, "activated", Q_ARG(int, 3)));
-        QCOMPARE(frame.hub()->previewVideo()->audioBitrate(), 256);
+        QCOMPARE(bitRate->property("currentText").toString(), QString("8000 kbps"));
+        chooseEntry(audioRate, 3);
+        QCOMPARE(renderer->audioBitrate(), 256);
+        chooseEntry(bitRate, 1); // shown as "2000 kbps ", a space after it
+        QCOMPARE(renderer->videoBitrate(), 2000);
         choose("mp4");
-        QTRY_VERIFY((audioRate = shownAudioRate()) != nullptr && audioRate->property("currentText").toString() == "256 kbps");
+        QTRY_VERIFY((audioRate = shownBox("audioRateBox")) && audioRate->property("currentText").toString() == "256 kbps");
+        QTRY_VERIFY((bitRate = shownBox("bitRateBox")) && bitRate->property("currentText").toString() == "2000 kbps ");
+        chooseEntry(bitRate, 5);
+        QCOMPARE(renderer->videoBitrate(), 15000);
+        QVERIFY(QMetaObject::invokeMethod(shownBox("resetAll"), "clicked"));
+        QCOMPARE(renderer->videoBitrate(), 8000);
+        QCOMPARE(renderer->audioBitrate(), 192);
         frame.hub()->previewVideo()->setAudioBitrate(192);
         runQml(frame, "CExportData.videoExt = \".mp4\"; CExportData.videoCode = \"XVID\"");
         QCOMPARE(warnings.take(), QStringList());

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <opencv2/core.hpp>
+
 using brevanta::test::runTool;
 
 namespace {
@@ -33,6 +35,15 @@ bool writeFrames(Clipmora& writer, int count, cv::Size size)
             return false;
     }
     return true;
+}
+
+// The file's bit rate, bits a second, as ffprobe reads its container.
+double fileBitRate(const QString& file)
+{
+    QByteArray out;
+    if (!runTool("ffprobe", {"-v", "error", "-show_entries", "format=bit_rate", "-of", "default=nw=1:nk=1", file}, &out))
+        return -1.0;
+    return out.trimmed().toDouble();
 }
 
 } // namespace
@@ -97,6 +108,41 @@ private slots:
         QCOMPARE(stream.value("r_frame_rate").toString(), QStringLiteral("30000/1001"));
         QCOMPARE(stream.value("width").toInt(), 640);
         QCOMPARE(stream.value("nb_read_frames").toString(), QStringLiteral("12"));
+    }
+
+    void theBitRateAskedForIsTheOneWritten_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("XVID") << "XVID";
+        QTest::newRow("H264") << "H264";
+    }
+
+    void theBitRateAskedForIsTheOneWritten()
+    {
+        QFETCH(QString, code);
+        QTemporaryDir dir;
+        // Noise, drifting a little each frame: no rate the encoder is asked
+        // for is more than it can spend.
+        cv::Mat noise(400, 680, CV_8UC3);
+        cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+        double written[2] = {};
+        const int rates[2] = {2000, 15000};
+        for (int r = 0; r < 2; ++r) {
+            const QString file = dir.filePath(QString("at %1.mp4").arg(rates[r]));
+            Clipmora writer;
+            QVERIFY2(writer.Init(QFile::encodeName(file).toStdString(), code.toStdString(), 25.0, QSize(640, 360),
+                                 rates[r]),
+                     writer.lastError().c_str());
+            for (int i = 0; i < 100; ++i) {
+                cv::Mat frame = noise(cv::Rect(i % 40, 0, 640, 360)).clone();
+                QVERIFY(writer.AddMat(frame));
+            }
+            QVERIFY(writer.Close());
+            written[r] = fileBitRate(file);
+        }
+        qInfo("%s: %.0f kbps at 2000, %.0f kbps at 15000", qPrintable(code), written[0] / 1000, written[1] / 1000);
+        QVERIFY2(written[0] > 2000e3 * 0.5 && written[0] < 2000e3 * 1.5, qPrintable(QString::number(written[0])));
+        QVERIFY2(written[1] > 15000e3 * 0.5 && written[1] < 15000e3 * 1.5, qPrintable(QString::number(written[1])));
     }
 
     void whatCannotBeWrittenFailsClearlyAndLeavesNoFile_data()

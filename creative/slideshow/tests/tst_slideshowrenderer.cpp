@@ -267,6 +267,39 @@ private slots:
                  qPrintable(QString("%1 at 192 kbps, %2 at 96").arg(defaultRate).arg(lowRate)));
     }
 
+    void theVideoIsWrittenAtTheBitRateChosen()
+    {
+        // Photos of noise: the encoder cannot write a rate asked for in less,
+        // nor (at this size) the lowest in much more.
+        SSlidePhotos show;
+        for (int i = 0; i < 4; ++i) {
+            cv::Mat noise(720, 1280, CV_8UC3);
+            cv::randu(noise, cv::Scalar::all(64), cv::Scalar::all(192));
+            const QString photo = m_dir.filePath(QString("noise-%1.png").arg(i));
+            QVERIFY(cv::imwrite(QFile::encodeName(photo).toStdString(), noise));
+            show.add(photo);
+        }
+        LTPreViewVideo renderer;
+        QCOMPARE(renderer.videoBitrate(), 8000); // the export dialog's first choice
+        renderer.setVideoBitrate(5);
+        QCOMPARE(renderer.videoBitrate(), 8000);
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        int written[2] = {};
+        const int rates[2] = {2000, 15000};
+        for (int r = 0; r < 2; ++r) {
+            renderer.setOutput(m_dir.filePath("bitrates"), QString("at %1").arg(rates[r]), "XVID", ".mp4", 25.0,
+                               QSize(1280, 720));
+            renderer.setVideoBitrate(rates[r]);
+            QVERIFY(renderer.startVideo(nullptr, nullptr, show.list(), true));
+            QVERIFY(ended.wait(60000));
+            QVERIFY(renderer.wait(5000));
+            written[r] = probeStream(renderer.savedPath(), "v:0").value("bit_rate").toString().toInt();
+        }
+        qInfo("%d kbps written at 2000, %d at 15000", written[0] / 1000, written[1] / 1000);
+        QVERIFY2(written[0] > 2000000 / 2 && written[0] < 3000000, qPrintable(QString::number(written[0])));
+        QVERIFY2(written[1] > 15000000 / 2 && written[1] < 22500000, qPrintable(QString::number(written[1])));
+    }
+
     void everyRateLastsAsLong_data()
     {
         QTest::addColumn<double>("fps");

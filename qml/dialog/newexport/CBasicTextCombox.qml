@@ -15,12 +15,13 @@ Row {
         box.currentIndex = 0
         chosen(box.currentText)
     }
-    // Shows the entry that is value (compared as numbers when numeric is
-    // set); false, with nothing changed, when the list has none.
+    // Shows the entry that is value (compared by their leading numbers when
+    // numeric is set, so "2000 kbps " is 2000); false, with nothing changed,
+    // when the list has none.
     function showValue(value, numeric) {
         var entries = box.model
         for (var i = 0; i < entries.length; ++i) {
-            if (numeric ? Number(entries[i]) === Number(value) : entries[i] === value) {
+            if (numeric ? parseFloat(entries[i]) === parseFloat(value) : entries[i] === value) {
                 box.currentIndex = i
                 return true
             }

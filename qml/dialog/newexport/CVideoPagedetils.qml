@@ -27,10 +27,13 @@ Item {
             encoder.reset()
         fps.showValue(CExportData.videoFps, true)
         resolution.showValue(CExportData.videoSize, false)
-        if (root.renderer)
+        if (root.renderer) {
+            bitRate.showValue(root.renderer.videoBitrate, true)
             audioRate.showValue(root.renderer.audioBitrate + " kbps", false)
+        }
     }
-    // The slideshow renderer writes the music at the bit rate shown here.
+    // The slideshow renderer writes the video and its music at the bit rates
+    // shown here.
     readonly property var renderer: typeof PreviewVideo !== "undefined" ? PreviewVideo : null
 
     function resetAll() {
@@ -69,9 +72,11 @@ Item {
         }
         CBasicTextCombox {
             id: bitRate
+            objectName: "bitRateBox"
             title: qsTr("Bit Rate")
             model: ["8000 kbps", "2000 kbps ", "4000 kbps", "6000 kbps", "10000 kbps ", "15000 kbps", "20000 kbps",
                     "30000 kbps ", "80000 kbps"]
+            onChosen: if (root.renderer) root.renderer.videoBitrate = parseInt(text)
         }
         CBasicTextCombox {
             id: audio
