@@ -74,8 +74,8 @@ Rectangle {
             footer: CSlidePageCell {
                 objectName: "endingCell"
                 source: ModelMgr.endPic
-                current: ModelMgr.imgIndex === ModelMgr.viewDataLenth()
-                onClicked: ModelMgr.imgIndex = ModelMgr.viewDataLenth()
+                current: ModelMgr.imgIndex === root.previewModel.showCount
+                onClicked: ModelMgr.imgIndex = root.previewModel.showCount
             }
             delegate: Item {
                 width: 162
