@@ -78,7 +78,9 @@ void CModelManager::setAnimalIndex(int value)
 
 bool CModelManager::showSlideshowPage(int index)
 {
-    if (index >= 0 && index < m_previewModel->rowCount())
+    // The slides are the photos the view shows, which a filter may make
+    // fewer than the node holds.
+    if (index >= 0 && index < m_previewModel->showlength())
         return false;
     if (index < 0)
         showPageStart();
@@ -158,7 +160,7 @@ void CModelManager::showPageStart()
 
 void CModelManager::showPageEnd()
 {
-    showPage(m_ending.get(), m_previewModel->rowCount(), false);
+    showPage(m_ending.get(), m_previewModel->showlength(), false);
 }
 
 void CModelManager::choosePage(int index, bool isOpener)

@@ -171,6 +171,7 @@ void CPreviewDataModel::setSource(const QList<SImageModelData*>& list)
             m_showList.append(row);
     }
     endResetModel();
+    emit showListChanged();
     if (!list.isEmpty())
         CGlobalValue::instance()->setHaveImgFile(true);
 }
@@ -301,6 +302,7 @@ int CPreviewDataModel::removeItems(const QList<SImageModelData*>& items)
         m_showList = shown;
     }
     endResetModel();
+    emit showListChanged();
     return count;
 }
 

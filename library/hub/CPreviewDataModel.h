@@ -16,6 +16,9 @@ struct SPageStyle;
 class CPreviewDataModel : public QAbstractListModel
 {
     Q_OBJECT
+    // The photos the shown view lists, after its filter: the slideshow's
+    // slides are these, not every photo of the node.
+    Q_PROPERTY(int showCount READ showlength NOTIFY showListChanged)
 
 public:
     enum Roles {
@@ -78,7 +81,11 @@ public:
     Q_INVOKABLE void clearShowlistindex() { m_showList.clear(); }
     Q_INVOKABLE void addShowlistindex(int p) { m_showList.append(p); }
     // The whole shown order in one call, after a filter or sort pass.
-    Q_INVOKABLE void setShowlist(const QList<int>& rows) { m_showList = rows; }
+    Q_INVOKABLE void setShowlist(const QList<int>& rows)
+    {
+        m_showList = rows;
+        emit showListChanged();
+    }
     Q_INVOKABLE int getShowlistindex(int index) const { return m_showList.value(index, -1); }
     Q_INVOKABLE QList<SImageModelData*> getShowSelectedList() const;
     Q_INVOKABLE QList<SImageModelData*> getShowAllList() const;
@@ -116,6 +123,7 @@ public:
     int rowOf(const SImageModelData* item) const;
 
 signals:
+    void showListChanged();
     void sendBasicInfo(const QString& name, const QString& dimensions, const QString& size, const QString& format,
                        const QString& creationDate, const QString& modificationDate, const QString& remark);
     void sendExifInfo1(const QString& title, const QString& author, int selfRating, const QString& tag);

@@ -28,7 +28,7 @@ Rectangle {
             return ""
         if (ModelMgr.imgIndex < 0)
             return ModelMgr.startPic
-        return ModelMgr.imgIndex >= ModelMgr.viewDataLenth() ? ModelMgr.endPic : ""
+        return ModelMgr.imgIndex >= ModelMgr.previewModel().showCount ? ModelMgr.endPic : ""
     }
     // The slideshow shows design coordinates (1920 wide) at this rate.
     function followRate() {

@@ -21,7 +21,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             // The slideshow's opener and ending pages lie outside the photos.
             text: {
-                var count = ModelMgr.previewModel().showlength()
+                var count = ModelMgr.previewModel().showCount
                 if (root.isSlide && ModelMgr.imgIndex < 0)
                     return qsTr("Opener")
                 if (root.isSlide && ModelMgr.imgIndex >= count)

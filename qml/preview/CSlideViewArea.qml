@@ -74,10 +74,13 @@ Rectangle {
             footer: CSlidePageCell {
                 objectName: "endingCell"
                 source: ModelMgr.endPic
-                current: ModelMgr.imgIndex === ModelMgr.viewDataLenth()
-                onClicked: ModelMgr.imgIndex = ModelMgr.viewDataLenth()
+                current: ModelMgr.imgIndex === root.previewModel.showCount
+                onClicked: ModelMgr.imgIndex = root.previewModel.showCount
             }
             delegate: Item {
+                objectName: "slideCell"
+                readonly property bool current: index === ModelMgr.imgIndex
+                readonly property string path: path_role
                 width: 162
                 height: 84
                 Rectangle {
@@ -86,7 +89,7 @@ Rectangle {
                     anchors.centerIn: parent
                     color: "transparent"
                     border.width: 1
-                    border.color: index === ModelMgr.imgIndex ? "#34eb7c" : "transparent"
+                    border.color: parent.current ? "#34eb7c" : "transparent"
                     Image {
                         anchors { fill: parent; margins: 1 }
                         fillMode: Image.PreserveAspectFit

@@ -425,6 +425,53 @@ private slots:
         QTRY_COMPARE(m_frame->hub()->editProvider()->currentImage().pixelColor(400, 300), QImage(first).pixelColor(400, 300));
     }
 
+    // Under a filter the show is the photos the grid shows: on entry the
+    // canvas, the strip's highlighted cell and the counter name the first of
+    // them, and the step after the last shown one is the ending, on entry
+    // and on entering again.
+    void enteringFromAFilteredGrid()
+    {
+        importPhotos(12);
+        QObject* filters = m_frame->find("filterHeader")->property("settings").value<QObject*>();
+        QVERIFY(filters->setProperty("searchtext", QStringLiteral("p1")));
+        // p1, p10 and p11; the grid's current photo is the last of them.
+        QTRY_COMPARE(m_frame->model()->showlength(), 3);
+        m_frame->hub()->setImgIndex(2);
+        for (int entry = 0; entry < 2; ++entry) {
+            openSlideshow();
+            QQuickItem* counter = named(slideView(), QStringLiteral("photoCounter"));
+            QVERIFY(counter);
+            QTRY_COMPARE(counter->property("text").toString(), QStringLiteral("1/3"));
+            QCOMPARE(m_frame->hub()->imgIndex(), 0);
+            QList<QQuickItem*> cells;
+            QSet<QObject*> seen;
+            collect(slideView(), QStringLiteral("slideCell"), cells, seen);
+            QTRY_COMPARE(cells.size(), 3);
+            QStringList current;
+            for (QQuickItem* cell : qAsConst(cells))
+                if (cell->property("current").toBool())
+                    current << cell->property("path").toString();
+            const QString shownPath = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex())->info->basic->path;
+            QCOMPARE(current, QStringList{shownPath});
+            QCOMPARE(m_frame->model()->getShowlistindex(0), m_frame->hub()->imgDataIndex());
+            QTRY_COMPARE(m_frame->hub()->editProvider()->currentImage().pixelColor(400, 300),
+                         QImage(shownPath).pixelColor(400, 300));
+
+            for (int step = 0; step < 3; ++step)
+                m_frame->hub()->nextImg();
+            QCOMPARE(counter->property("text").toString(), QStringLiteral("Ending"));
+            QVERIFY(named(slideView(), QStringLiteral("endingCell"))->property("current").toBool());
+            QCOMPARE(slideView()->property("center").value<QObject*>()->property("pageSource").toString(),
+                     m_frame->hub()->property("endPic").toString());
+
+            // Back to the grid, left at the ending.
+            QVERIFY(QMetaObject::invokeMethod(m_frame->find("naviArea"), "pickRowAt", Q_ARG(QVariant, 2 * 28 + 14),
+                                              Q_ARG(QVariant, false)));
+            QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
+            QTRY_COMPARE(m_frame->model()->showlength(), 3);
+        }
+    }
+
     // A music file whose name holds "#" plays, shows its cut length, and can
     // be cut.
     void musicWithAHashInItsNameIsCut()
