@@ -64,11 +64,6 @@ quint64 CSaveImgTasker::setTask(const QImage& picture, float scale, int rotation
     return job.id;
 }
 
-QImage CSaveImgTasker::transformed(const QImage& picture, float scale, int rotation, int flipState)
-{
-    return CEditRender::transformed(picture, scale, rotation, flipState);
-}
-
 void CSaveImgTasker::run()
 {
     // The thread waits for work until it is asked to stop, so a job queued
@@ -97,7 +92,8 @@ void CSaveImgTasker::save(const Job& job)
     }
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    const QImage colorPicture = transformed(job.picture, job.scale, job.rotation, job.flipState);
+    // Scaled, mirrored, then turned clockwise, as the edit's render at any size turns it.
+    const QImage colorPicture = CEditRender::transformed(job.picture, job.scale, job.rotation, job.flipState);
     QString error;
     const QString colorFile = folder + QStringLiteral("Brevanta_color_") + stamp() + QStringLiteral(".png");
     if (colorPicture.isNull() || !writePng(colorPicture, colorFile, &error)) {

@@ -22,10 +22,6 @@ public:
     // job, no signal). flipState: 1 mirrors left to right, 2 top to bottom.
     quint64 setTask(const QImage& picture, float scale, int rotation, int flipState);
 
-    // The colour file's picture: scaled, mirrored, then turned clockwise, as
-    // the edit's render at any size turns it (CEditRender).
-    static QImage transformed(const QImage& picture, float scale, int rotation, int flipState);
-
 signals:
     // Both files were written.
     void saveSuccess(quint64 job, const QString& colorFile, const QString& lastFile);

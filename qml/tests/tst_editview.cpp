@@ -13,6 +13,7 @@
 #include "ImageCompare.h"
 #include "Lumivex.h"
 #include "base/CGlobalValue.h"
+#include "editor/CEditRender.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgColorEditCache.h"
 #include "editor/CImgEditProperty.h"
@@ -450,7 +451,7 @@ private slots:
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(item->lastFile), expected), 0);
         QVERIFY(expected.pixelColor(10, 10) != QImage(item->info->basic->path).pixelColor(10, 10));
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(item->colorFile),
-                                                      CSaveImgTasker::transformed(expected, item->zoom, 0, 0)),
+                                                      CEditRender::transformed(expected, item->zoom, 0, 0)),
                  0);
 
         // Back in the grid, the cell shows the edited picture.
@@ -567,7 +568,7 @@ private slots:
         QCOMPARE(*itemB->color, SColorSetting());
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->lastFile), pictureB), 0);
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->colorFile),
-                                                      CSaveImgTasker::transformed(pictureB, itemB->zoom, 0, 0)),
+                                                      CEditRender::transformed(pictureB, itemB->zoom, 0, 0)),
                  0);
     }
 
@@ -817,7 +818,7 @@ private slots:
         property->setRotate(rotate);
         property->setFlipState(CImgEditProperty::FlipState(flip));
         const QImage working = CImgEditProvider::workingSize(photo);
-        const QImage asShown = CSaveImgTasker::transformed(working, 1.0f, rotate, flip);
+        const QImage asShown = CEditRender::transformed(working, 1.0f, rotate, flip);
 
         QObject* dialog = openCropDialog();
         QVERIFY(dialog);
@@ -846,7 +847,7 @@ private slots:
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
         QTRY_VERIFY(shownSize() != working.size());
-        const QImage result = CSaveImgTasker::transformed(m_frame->hub()->editProvider()->currentImage(), 1.0f,
+        const QImage result = CEditRender::transformed(m_frame->hub()->editProvider()->currentImage(), 1.0f,
                                                           property->rotate(), property->flipState());
         QVERIFY2(qAbs(double(result.width()) / result.height() - 16.0 / 9) < 0.02,
                  qPrintable(QStringLiteral("%1x%2").arg(result.width()).arg(result.height())));

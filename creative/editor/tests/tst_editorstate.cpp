@@ -2,6 +2,7 @@
 
 #include "TestMain.h"
 #include "editor/CImgEditProperty.h"
+#include "editor/CEditRender.h"
 #include "editor/CSaveImgTasker.h"
 #include "records/SClipRect.h"
 
@@ -24,7 +25,7 @@ QImage markedPicture(int w, int h)
 // The picture as the view draws it: flipped, then turned.
 QImage shown(const QImage& picture, int rotate, int flip)
 {
-    return CSaveImgTasker::transformed(picture, 1.0f, rotate, flip);
+    return CEditRender::transformed(picture, 1.0f, rotate, flip);
 }
 
 } // namespace

@@ -469,7 +469,7 @@ private slots:
         item.flipState = flipState;
         const QImage coloured = editorPixels(original, c);
         QVERIFY(!coloured.isNull());
-        const QImage expected = CSaveImgTasker::transformed(coloured, 1.0f, rotate, flipState);
+        const QImage expected = CEditRender::transformed(coloured, 1.0f, rotate, flipState);
         const QImage rendered = CEditRender(item).apply(original);
         QCOMPARE(rendered.size(), expected.size());
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));

@@ -4,6 +4,7 @@
 #include "Lumivex.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
+#include "editor/CEditRender.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProperty.h"
 #include "editor/CImgEditProvider.h"
@@ -382,7 +383,7 @@ private slots:
         QVERIFY(items[0]->lastFile != items[1]->lastFile);
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(items[1]->lastFile), expected), 0);
         const QImage colorFile(items[1]->colorFile);
-        QCOMPARE(brevanta::test::maxChannelDifference(colorFile, CSaveImgTasker::transformed(expected, items[1]->zoom, 0, 0)),
+        QCOMPARE(brevanta::test::maxChannelDifference(colorFile, CEditRender::transformed(expected, items[1]->zoom, 0, 0)),
                  0);
     }
 
