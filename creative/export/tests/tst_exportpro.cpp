@@ -13,7 +13,7 @@
 #include "export/CExportPro.h"
 #include "thumbnails/CImgProvider.h"
 #include "editor/CEditRender.h"
-#include "export/ExportNames.h"
+#include "base/OutputFiles.h"
 #include "export/tests/PhotoFiles.h"
 #include "hub/CPreviewDataModel.h"
 #include "FixtureTools.h"
@@ -715,12 +715,16 @@ private slots:
         run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
 
         QCOMPARE(QImage(out + "/IMG_0009.png").size(), QSize(640, 480));
-        QCOMPARE(exporter.failureCount(), 1);
-        // Written all the same: the end of the export counts it.
+        // Written all the same: counted once, as exported, with a note that
+        // the headline and the list of the end of the export show.
         QCOMPARE(exporter.writtenCount(), 1);
-        const QVariantMap failure = exporter.failures().first().toMap();
-        QCOMPARE(failure.value("file").toString(), source);
-        QVERIFY2(failure.value("reason").toString().contains("EXIF"), qPrintable(failure.value("reason").toString()));
+        QCOMPARE(exporter.failureCount(), 0);
+        QCOMPARE(exporter.noteCount(), 1);
+        const QVariantMap note = exporter.notes().first().toMap();
+        QCOMPARE(note.value("file").toString(), source);
+        QVERIFY2(note.value("reason").toString().contains("EXIF"), qPrintable(note.value("reason").toString()));
+        QCOMPARE(exporter.problems(), exporter.notes());
+        QCOMPARE(exporter.failureSummary(), QString("1 photo was exported without its EXIF"));
         verifyUnchanged(originals);
     }
 
