@@ -21,6 +21,11 @@ COutputFile::COutputFile(const QString& folder, const QString& fileName)
     : m_folder(QDir::cleanPath(folder))
     , m_fileName(fileName)
 {
+    // No folder is not the root folder.
+    if (m_folder.isEmpty()) {
+        fail(ENOENT);
+        return;
+    }
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString base = dot > 0 ? fileName.left(dot) : fileName;
     const QString suffix = dot > 0 ? fileName.mid(dot) : QString();
