@@ -2,10 +2,12 @@
 
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
+#include "base/COutputFile.h"
+#include "base/OutputFiles.h"
 #include "base/PhotoReader.h"
 #include "base/Utilities.h"
 #include "editor/CEditRender.h"
-#include "export/CExportExif.h"
+#include "export/CExportMetadata.h"
 #include "export/CMemoryBudget.h"
 #include "export/CPngEncoder.h"
 #include "export/ExportLog.h"
@@ -16,6 +18,7 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -50,11 +53,14 @@ QString suffixOf(const QString& source)
 }
 
 // What a photo's pictures hold at most while it is exported, in bytes per
-// pixel of its original: the decoded picture (4) and what the encoder writes
-// beside it (JPG's rows, PNG's compressed rows, the EXIF's copy of the file);
-// a render of an edit also holds its cut and its coloured copy.
+// pixel of its original: the decoded picture (4) and what the encoder makes
+// beside it (JPG's rows, PNG's compressed rows); the file in memory and
+// exiv2's copy of it come after the picture has gone. A render of an edit
+// also holds its cut and its coloured copy.
 constexpr qint64 kReencodeBytes = 5;
 constexpr qint64 kRenderBytes = 12;
+// A copy reads and writes its file in pieces of this size.
+constexpr qint64 kCopyPiece = qint64(4) << 20;
 
 qint64 pictureBytes(const QString& file, qint64 bytesPerPixel)
 {
@@ -154,6 +160,7 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
     if (!m_folder.endsWith(QLatin1Char('/')))
         m_folder += QLatin1Char('/');
     m_failures.clear();
+    m_notes.clear();
     m_folderFailed = false;
     m_written = 0;
     m_wasStopped = false;
@@ -194,19 +201,29 @@ void CExportPro::planTargets()
     // photos of one name get two names however the pool orders the writes.
     QSet<QString> taken;
     for (int k = 0; k < m_sources.size(); ++k) {
-        Job job;
-        job.source = m_sources[k];
-        job.edit = m_edits[size_t(k)].get();
-        // A rendered edit is the photo itself: it keeps the original's name and EXIF.
-        job.original = job.edit ? job.edit->original() : job.source;
-        job.copy = !job.edit
-            && (m_exportFormat == kOriginal
-                || m_exportFormat.compare(suffixOf(job.source), Qt::CaseInsensitive) == 0);
-        job.target = m_folder + uniqueFileName(m_folder, chooseFormat(job, m_exportFormat), taken);
+        QString name;
+        Job job = planJob(m_sources[k], m_edits[size_t(k)].get(), m_exportFormat, &name);
+        job.folder = m_folder;
+        job.name = uniqueFileName(m_folder, name, taken);
+        job.target = m_folder + job.name;
         if (!job.copy)
             job.bytes = pictureBytes(job.original, job.edit ? kRenderBytes : kReencodeBytes);
         m_jobs.push_back(job);
     }
+}
+
+CExportPro::Job CExportPro::planJob(const QString& source, const CEditRender* edit, const QString& exportFormat,
+                                    QString* name)
+{
+    Job job;
+    job.source = source;
+    job.edit = edit;
+    // A rendered edit is the photo itself: it keeps the original's name and metadata.
+    job.original = edit ? edit->original() : source;
+    job.copy = !edit
+        && (exportFormat == kOriginal || exportFormat.compare(suffixOf(source), Qt::CaseInsensitive) == 0);
+    *name = chooseFormat(job, exportFormat);
+    return job;
 }
 
 QString CExportPro::chooseFormat(Job& job, const QString& exportFormat)
@@ -228,51 +245,93 @@ QString CExportPro::chooseFormat(Job& job, const QString& exportFormat)
 void CExportPro::runJob(Job& job, CMemoryBudget& budget)
 {
     if (job.copy) {
-        QFile file(job.source);
-        job.written = file.copy(job.target);
-        if (!job.written)
-            job.error = file.errorString();
+        copyFile(job);
         return;
     }
+    // Held to the end: the file in memory and exiv2's copy of it take less
+    // than the picture did.
     const CMemoryBudget::Share share(&budget, job.bytes);
-    QImage picture;
-    if (job.edit) {
-        picture = job.edit->render(&job.error);
-        if (picture.isNull())
-            return;
-    } else {
+    QByteArray file;
+    QSize size;
+    {
         // The new file carries no EXIF orientation: the pixels are upright.
-        picture = readPhoto(job.source, QSize(), &job.error);
+        QImage picture = job.edit ? job.edit->render(&job.error) : readPhoto(job.source, QSize(), &job.error);
         if (picture.isNull())
             return;
+        size = picture.size();
+        // Handed over whole, so the encoder can let the decoded picture go early.
+        file = encode(std::move(picture), job.format, &job.error);
+        if (file.isEmpty())
+            return;
     }
-    const QSize size = picture.size();
-    if (!writePicture(std::move(picture), job.target, job.format, &job.error)) {
-        // The name was free before this run: whatever is there is our own part.
-        QFile::remove(job.target);
-        return;
-    }
-    job.written = true;
+    // The metadata goes into the file in memory: the file is written once,
+    // whole, and a write that fails is known.
     QString reason;
-    if (!CExportExif::carry(job.original, job.target, size, &reason))
-        job.error = QObject::tr("The photo was exported without its EXIF (date, camera, place). %1").arg(reason);
+    if (!CExportMetadata::carry(job.original, &file, size, &reason)) {
+        if (file.isEmpty()) {
+            job.error = reason;
+            return;
+        }
+        job.note = QObject::tr("The photo was exported without its EXIF (date, camera, place). %1").arg(reason);
+    }
+    COutputFile out(job.folder, job.name);
+    out.write(file);
+    file = QByteArray();
+    finish(job, out);
 }
 
-bool CExportPro::writePicture(QImage picture, const QString& target, const QByteArray& format, QString* error)
+QByteArray CExportPro::encode(QImage picture, const QByteArray& format, QString* error)
 {
     QString reason;
     if (format == "png") {
-        // Handed over whole, so the encoder can let the decoded picture go early.
-        if (CPngEncoder::write(std::move(picture), target, &reason))
-            return true;
+        const QByteArray file = CPngEncoder::encode(std::move(picture), &reason);
+        if (!file.isEmpty())
+            return file;
     } else {
-        QImageWriter writer(target, format);
+        QByteArray file;
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
         if (writer.write(picture))
-            return true;
+            return file;
         reason = writer.errorString();
     }
     *error = QObject::tr("The photo cannot be written: %1").arg(reason);
-    return false;
+    return QByteArray();
+}
+
+void CExportPro::copyFile(Job& job)
+{
+    QFile in(job.source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        job.error = QObject::tr("The photo cannot be read: %1").arg(in.errorString());
+        return;
+    }
+    COutputFile out(job.folder, job.name);
+    while (!out.failed()) {
+        const QByteArray piece = in.read(kCopyPiece);
+        if (in.error() != QFileDevice::NoError) {
+            job.error = QObject::tr("The photo cannot be read: %1").arg(in.errorString());
+            return;
+        }
+        if (piece.isEmpty())
+            break;
+        out.write(piece);
+    }
+    finish(job, out);
+}
+
+void CExportPro::finish(Job& job, COutputFile& out)
+{
+    const QString written = out.commit();
+    if (written.isEmpty()) {
+        // Nothing of it is left in the folder; the note of a lost EXIF is moot.
+        job.note.clear();
+        job.error = QObject::tr("The photo cannot be written: %1").arg(out.errorString());
+        return;
+    }
+    job.target = written;
+    job.written = true;
 }
 
 void CExportPro::runJobs()
@@ -326,11 +385,16 @@ void CExportPro::runJobs()
         const Job& job = m_jobs[static_cast<size_t>(k)];
         qCDebug(lcExport) << "m_exportFormat:" << m_exportFormat << (job.copy ? "copy:" : "save:") << job.source
                           << "exportPath:" << job.target;
-        // A photo written without its EXIF is counted and its loss listed.
-        if (job.written)
+        // Each photo counts once: written (perhaps with a note, such as its
+        // EXIF lost), or failed. Both name the photo's own file, not the
+        // editor's working file it may have been read from.
+        if (job.written) {
             ++m_written;
-        if (!job.error.isEmpty())
-            addFailure(job.source, job.error);
+            if (!job.note.isEmpty())
+                addNote(job.original, job.note);
+        } else {
+            addFailure(job.original, job.error.isEmpty() ? tr("The photo cannot be written.") : job.error);
+        }
         emit exportIndex(float(k + 1) / float(n), toFileUrl(job.source));
     }
     for (std::thread& thread : pool)
@@ -341,6 +405,12 @@ void CExportPro::addFailure(const QString& file, const QString& reason)
 {
     qCWarning(lcExport) << "export failed:" << file << reason;
     m_failures.append(QVariantMap{{QStringLiteral("file"), file}, {QStringLiteral("reason"), reason}});
+}
+
+void CExportPro::addNote(const QString& file, const QString& note)
+{
+    qCWarning(lcExport) << "exported with a note:" << file << note;
+    m_notes.append(QVariantMap{{QStringLiteral("file"), file}, {QStringLiteral("reason"), note}});
 }
 
 const SImageModelData* CExportPro::countedPhoto(CPreviewDataModel* countModel) const
@@ -389,7 +459,30 @@ QString CExportPro::failureSummary() const
 {
     if (m_folderFailed)
         return tr("The folder %1 cannot be made; no photo was exported.").arg(QDir::cleanPath(m_folder));
-    return tr("%n photos failed to export", nullptr, m_failures.size());
+    const int failed = m_failures.size();
+    const int noted = m_notes.size();
+    const QString failedText = failed == 1 ? tr("1 photo failed to export") : tr("%1 photos failed to export").arg(failed);
+    const QString notedText = noted == 1 ? tr("1 photo was exported without its EXIF")
+                                         : tr("%1 photos were exported without their EXIF").arg(noted);
+    if (failed > 0 && noted > 0)
+        return failedText + QStringLiteral("; ") + notedText;
+    return noted > 0 ? notedText : failedText;
+}
+
+QVariantList CExportPro::problems() const
+{
+    return m_failures + m_notes;
+}
+
+QString CExportPro::firstExportName(CPreviewDataModel* countModel, const QString& format) const
+{
+    const SImageModelData* photo = countedPhoto(countModel);
+    if (!photo)
+        return QString();
+    const CEditRender edit(*photo);
+    QString name;
+    planJob(exportedFile(photo), edit.changesPicture() ? &edit : nullptr, format.isEmpty() ? kOriginal : format, &name);
+    return name;
 }
 
 QString CExportPro::folderProblem(const QString& folder) const

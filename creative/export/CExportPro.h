@@ -16,6 +16,7 @@
 
 class CEditRender;
 class CMemoryBudget;
+class COutputFile;
 class CPreviewDataModel;
 class CPrintJob;
 class QImage;
@@ -27,9 +28,13 @@ struct SImageModelData;
 // as JPG or PNG. A photo whose edit changed its picture is rendered again
 // from its original at full resolution (CEditRender) and written under the
 // original's name ("Original": in the original's format). A re-encoded photo
-// carries its original's EXIF (CExportExif). A photo whose name is taken in
-// the folder gets a numbered name, so nothing is skipped or overwritten;
-// whatever fails is collected and read with failures() after finished.
+// carries its original's EXIF, XMP and IPTC (CExportMetadata), added while
+// the new file is in memory; every file is written whole under a hidden name
+// and named only when complete (COutputFile), so a failed write (a full
+// disk) leaves nothing and says why. A photo whose name is taken in the
+// folder gets a numbered name, so nothing is skipped or overwritten; whatever
+// fails is collected and read with failures() after finished, a photo
+// written with a loss (its EXIF) with notes().
 // Inside the run a bounded pool re-encodes in parallel, its decoded pictures
 // held within a memory budget, while exportIndex still reports in order.
 //
@@ -51,6 +56,9 @@ public:
     Q_INVOKABLE int exportNumber(CPreviewDataModel* model) const;
     Q_INVOKABLE QString firstPicName(CPreviewDataModel* model) const;
     Q_INVOKABLE QString firstPicSize(CPreviewDataModel* model) const;
+    // The name the first of them is written under in format ("Original",
+    // "JPG", "PNG"), as the export names it: "IMG_0013.png" for PNG.
+    Q_INVOKABLE QString firstExportName(CPreviewDataModel* model, const QString& format) const;
 
     // True while a photo export runs; a request made then is refused.
     Q_INVOKABLE bool isBusy() const { return isRunning(); }
@@ -59,11 +67,19 @@ public:
 
     // Stops a running export after the photos already begun.
     Q_INVOKABLE void stopExport() { m_stop = true; }
-    // After finished: each failure as {"file": path, "reason": text}.
+    // After finished: each photo not exported, as {"file": the photo's
+    // file, "reason": text}.
     Q_INVOKABLE QVariantList failures() const { return m_failures; }
     Q_INVOKABLE int failureCount() const { return m_failures.size(); }
-    // The headline of failures(): how many photos failed, or, when the
-    // folder could not be made, which folder (none was tried then).
+    // Each photo exported with a loss (without its EXIF), in the same form;
+    // it is counted in writtenCount(), not as a failure.
+    Q_INVOKABLE QVariantList notes() const { return m_notes; }
+    Q_INVOKABLE int noteCount() const { return m_notes.size(); }
+    // failures() followed by notes(), as the end of an export lists them.
+    Q_INVOKABLE QVariantList problems() const;
+    // The headline of problems(): how many photos failed and how many were
+    // exported without their EXIF, or, when the folder could not be made,
+    // which folder (none was tried then).
     Q_INVOKABLE QString failureSummary() const;
     // True when the last run was stopped before its end.
     Q_INVOKABLE bool wasStopped() const { return m_wasStopped; }
@@ -107,14 +123,17 @@ private:
     struct Job
     {
         QString source;
-        QString target;
+        QString folder;
+        QString name;       // the name planned in folder
+        QString target;     // the file written, once it is
         const CEditRender* edit = nullptr; // rendered from the original when set
         bool copy = true;
         QByteArray format;  // the writer's format when re-encoded
-        QString original;   // the photo whose EXIF the new file carries
+        QString original;   // the photo itself: its name, its metadata
         qint64 bytes = 0;   // what its pictures hold at most while it runs
         bool written = false; // its file is in the folder
-        QString error;
+        QString error;      // why it was not written
+        QString note;       // what the file written lacks
     };
 
     bool startRequest(CPreviewDataModel* model, const QString& path, const QString& format, bool selectedOnly);
@@ -123,11 +142,18 @@ private:
     bool makeFolder();
     void planTargets();
     void runJobs();
+    // A photo's job in exportFormat, with the name it is written under
+    // (before numbering) in *name.
+    static Job planJob(const QString& source, const CEditRender* edit, const QString& exportFormat, QString* name);
     // Sets job's writer format and answers the name it is written under.
     static QString chooseFormat(Job& job, const QString& exportFormat);
     static void runJob(Job& job, CMemoryBudget& budget);
-    static bool writePicture(QImage picture, const QString& target, const QByteArray& format, QString* error);
+    static QByteArray encode(QImage picture, const QByteArray& format, QString* error);
+    static void copyFile(Job& job);
+    // Names out's file, or says why it could not be written.
+    static void finish(Job& job, COutputFile& out);
     void addFailure(const QString& file, const QString& reason);
+    void addNote(const QString& file, const QString& note);
     void onPrintFinished();
 
     // The request, written on the GUI thread before the run starts.
@@ -146,6 +172,7 @@ private:
     QString m_folder;
     std::vector<Job> m_jobs;
     QVariantList m_failures;
+    QVariantList m_notes;
     bool m_wasStopped = false;
     bool m_folderFailed = false; // the last run could not make its folder
     int m_written = 0;

@@ -2,9 +2,8 @@
 
 #include "export/ExportLog.h"
 
+#include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QStringList>
@@ -15,12 +14,18 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The compressed rows go in IDAT chunks of this size.
+constexpr std::size_t kPiece = 1 << 20;
+// What one QByteArray holds at most.
+constexpr qint64 kMaxFile = std::numeric_limits<int>::max() - 4096;
 
 struct CompressorFree
 {
@@ -180,11 +185,7 @@ struct Header
 
 struct Sink
 {
-    QFile* file;
-    bool failed;
-    // The system's word on the first write that failed: a later write that
-    // fits the buffer clears the file's error, so it is kept here.
-    QString writeError;
+    QByteArray* bytes;
     // What libpng said: the error that stopped it, and its warnings.
     std::string error;
     std::vector<std::string> warnings;
@@ -197,6 +198,14 @@ struct Texts
     std::vector<QByteArray> keys;
     std::vector<QByteArray> values;
     std::vector<png_text> chunks;
+
+    std::size_t bytes() const
+    {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            total += std::size_t(keys[i].size() + values[i].size()) + 32;
+        return total;
+    }
 
     explicit Texts(const QImage& image)
     {
@@ -227,13 +236,7 @@ struct Texts
 
 void writeBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    if (sink->failed)
-        return;
-    if (sink->file->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) {
-        sink->failed = true;
-        sink->writeError = sink->file->errorString();
-    }
+    static_cast<Sink*>(png_get_io_ptr(png))->bytes->append(reinterpret_cast<const char*>(data), int(length));
 }
 
 void flushBytes(png_structp) {}
@@ -280,7 +283,6 @@ bool writeChunks(Sink* sink, const Header& picture, int colorType, Texts* texts,
     if (!texts->chunks.empty())
         png_set_text(png, info, texts->chunks.data(), int(texts->chunks.size()));
     png_write_info(png, info);
-    constexpr std::size_t kPiece = 1 << 20;
     for (std::size_t at = 0; at < size; at += kPiece)
         png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data + at, std::min(kPiece, size - at));
     png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
@@ -288,22 +290,25 @@ bool writeChunks(Sink* sink, const Header& picture, int colorType, Texts* texts,
     return true;
 }
 
-bool fail(QString* error, const QString& text)
+QByteArray fail(QString* error, const QString& text)
 {
     if (error)
         *error = text;
-    return false;
+    return QByteArray();
 }
 
 } // namespace
 
-bool CPngEncoder::write(QImage image, const QString& path, QString* error)
+QByteArray CPngEncoder::encode(QImage image, QString* error)
 {
     if (image.isNull())
         return fail(error, QObject::tr("There is no picture to write."));
     if (hasDeepChannels(image)) {
-        QImageWriter writer(path, "png");
-        return writer.write(image) || fail(error, writer.errorString());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        return writer.write(image) ? bytes : fail(error, writer.errorString());
     }
     const Header header(image);
     Texts texts(image);
@@ -331,28 +336,26 @@ bool CPngEncoder::write(QImage image, const QString& path, QString* error)
     rows.release();
     if (packedSize == 0)
         return fail(error, QObject::tr("The picture cannot be compressed."));
+    if (packedSize > std::size_t(kMaxFile))
+        return fail(error, QObject::tr("The picture is too large for one file."));
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error, file.errorString());
-    Sink sink{&file, false, {}, {}, {}};
+    // Room for all of it at once: the file is never copied while it grows.
+    QByteArray bytes;
+    const std::size_t pieces = packedSize / kPiece + 1;
+    const std::size_t around = 4096 + std::size_t(header.profile.size()) + texts.bytes() + 12 * (pieces + 1);
+    if (packedSize + around > std::size_t(kMaxFile))
+        return fail(error, QObject::tr("The picture is too large for one file."));
+    try {
+        bytes.reserve(int(packedSize + around));
+    } catch (const std::bad_alloc&) {
+        return fail(error, QObject::tr("Out of memory."));
+    }
+    Sink sink{&bytes, {}, {}};
     const bool written = writeChunks(&sink, header, rows.colorType(), &texts, packed.get(), packedSize);
     for (const std::string& warning : sink.warnings)
-        qCWarning(lcExport).noquote() << "PNG:" << QString::fromStdString(warning) << "in" << path;
-    if (written && !sink.failed && file.flush()) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return true;
-    }
-    // The system's reason first (the disk is full), else libpng's.
-    QString reason = sink.failed ? sink.writeError
-                                 : (file.error() != QFileDevice::NoError ? file.errorString()
-                                                                         : QString::fromStdString(sink.error));
-    if (reason.isEmpty())
-        reason = QObject::tr("The file cannot be written.");
-    file.close();
-    // Only a file of ours: the path may name a device or something the caller keeps.
-    if (QFileInfo(path).isFile())
-        file.remove();
-    return fail(error, reason);
+        qCWarning(lcExport).noquote() << "PNG:" << QString::fromStdString(warning);
+    if (!written)
+        return fail(error, sink.error.empty() ? QObject::tr("The picture cannot be encoded.")
+                                              : QString::fromStdString(sink.error));
+    return bytes;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
-// Writes PNG files several times faster than Qt's writer, for the export of
+// Encodes PNG files several times faster than Qt's writer, for the export of
 // camera-sized photos: every row gets the "Up" filter and the whole picture
 // is compressed at once by libdeflate, which beats zlib in speed and size;
 // libpng writes the chunks around it, keeping what Qt's writer keeps: the
@@ -17,10 +18,9 @@ public:
     // on photos once the rows are filtered.
     static constexpr int kLevel = 1;
 
-    // False with *error set (when given) if the file cannot be written, with
-    // the system's reason ("No space left on device"); a partly written file
-    // is removed (a device the path names is left alone). A picture handed
-    // over with std::move is let go as soon as its rows are filtered, before
-    // compression.
-    static bool write(QImage image, const QString& path, QString* error = nullptr);
+    // The PNG file in memory, so that its metadata can be added before it is
+    // written once (COutputFile); empty with *error set (when given) when it
+    // cannot be made (no memory). A picture handed over with std::move is let
+    // go as soon as its rows are filtered, before compression.
+    static QByteArray encode(QImage image, QString* error = nullptr);
 };

@@ -10,7 +10,7 @@
 #include "slideshow/CFontResolver.h"
 #include "records/SPageStyle.h"
 #include "slideshow/SlideshowLog.h"
-#include "slideshow/VideoOutputFiles.h"
+#include "base/OutputFiles.h"
 
 #include <QColor>
 #include <QDateTime>

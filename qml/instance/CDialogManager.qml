@@ -380,8 +380,10 @@ Item {
                 root.showExportDoneDialog((written === 1 ? qsTr("1 photo was exported to:")
                                                          : qsTr("%1 photos were exported to:").arg(written))
                                           + "\n" + CExport.lastFolder(), CExport.lastFolder())
-            if (CExport.failureCount() > 0)
-                root.showExportFailDialog(CExport.failureSummary(), CExport.failures())
+            // What failed, and what was exported with a loss, each photo once.
+            var problems = CExport.problems()
+            if (problems.length > 0)
+                root.showExportFailDialog(CExport.failureSummary(), problems)
         }
         function onExportRefused(message) { root.showDialogMessageBox(qsTr("Export"), message) }
         function onPrintFinished(printedPages, failedFiles) {

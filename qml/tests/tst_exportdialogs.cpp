@@ -223,6 +223,81 @@ private slots:
         QCOMPARE(warnings.take().filter(".qml"), QStringList());
     }
 
+    // "Filename (with extension):" names the file as it will be written:
+    // the first photo's name with the chosen format's extension, its own
+    // for "Original file format", the first of the selection when there is one.
+    void theFileNameFollowsTheChosenFormat()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        brevanta::test::WarningCollector warnings;
+        PhotoFiles photos;
+        const QString source = m_dir.filePath("named-src");
+        QList<SImageModelData*> items{photos.add(source, "IMG_0013.jpg", 40, 30), photos.add(source, "shot.png", 40, 30)};
+        frame.model()->setSource(items);
+        for (SImageModelData* item : items)
+            item->selected = false;
+        CGlobalValue::instance()->setCurrentView("View");
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        QQuickWindow* window = frame.window();
+        // The page shown now: the one a choice replaced is deleted later.
+        const auto shownName = [&] {
+            QQuickItem* page = qobject_cast<QQuickItem*>(frame.find("photoExportPage")->property("item").value<QObject*>());
+            QQuickItem* name = shownItem(page, "firstName");
+            return name ? name->property("text").toString() : QString();
+        };
+        const auto choose = [&](const char* format) {
+            QQuickItem* row = shownItem(window->contentItem(), format);
+            QVERIFY(row);
+            clickCentre(window, row);
+        };
+        QTRY_COMPARE(shownName(), QString("IMG_0013.jpg"));
+        choose("format2");
+        QTRY_COMPARE(shownName(), QString("IMG_0013.png"));
+        choose("format1");
+        QTRY_COMPARE(shownName(), QString("IMG_0013.jpg"));
+        // The selection's first photo, once one is selected.
+        QVERIFY(frame.model()->setSelected(1, true));
+        QTRY_COMPARE(shownName(), QString("shot.jpg"));
+        choose("format0");
+        QTRY_COMPARE(shownName(), QString("shot.png"));
+        choose("format2");
+        QTRY_COMPARE(shownName(), QString("shot.png"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        QCOMPARE(warnings.take(), QStringList());
+    }
+
+    // A photo written without its EXIF counts once, as exported, in the end
+    // dialog and in the headline of what the export lost alike.
+    void aPhotoWithoutItsExifCountsOnceAsExported()
+    {
+        Frame frame;
+        QCOMPARE(frame.loadMain(), QStringList());
+        PhotoFiles photos;
+        SImageModelData* item = photos.add(m_dir.filePath("lost-src"), "IMG_0009.jpg", 40, 30);
+        QVERIFY(PhotoFiles::damageExif(item->info->basic->path));
+        frame.model()->setSource({item});
+        CGlobalValue::instance()->setCurrentView("View");
+        QObject* dialog = openExportDialog(frame);
+        QVERIFY(dialog);
+        const QString out = m_dir.filePath("lost-out");
+        runQml(frame, QString("CExportData.exportFolder = \"%1\"; CExportData.isSelectd = false").arg(out));
+        QVERIFY(QMetaObject::invokeMethod(frame.find("photoExportPage")->parent(), "choose", Q_ARG(QVariant, 2)));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "startExport"));
+        QObject* done = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((done = frame.find("exportDoneDialog")) && done->property("visible").toBool(), 30000);
+        QVERIFY2(done->property("message").toString().startsWith("1 photo was exported to:"),
+                 qPrintable(done->property("message").toString()));
+        QObject* notes = nullptr;
+        QTRY_VERIFY((notes = frame.find("exportFailDialog")) && notes->property("visible").toBool());
+        QCOMPARE(frame.find("exportFailSummary")->property("text").toString(),
+                 QString("1 photo was exported without its EXIF"));
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"IMG_0009.png"});
+        QVERIFY(QMetaObject::invokeMethod(notes, "accept"));
+        QVERIFY(QMetaObject::invokeMethod(done, "accept"));
+    }
+
     // A folder that cannot be made is named in the words shown, not counted as photos.
     void aFolderThatCannotBeMadeIsNamed()
     {

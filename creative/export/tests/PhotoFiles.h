@@ -62,6 +62,21 @@ public:
         return addExisting(file.fileName());
     }
 
+    // Puts an EXIF block that is not TIFF data first into a JPEG file, as a
+    // damaged camera file has it: exiv2 cannot read the file's EXIF.
+    static bool damageExif(const QString& jpeg)
+    {
+        QFile file(jpeg);
+        if (!file.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray bytes = file.readAll();
+        const QByteArray payload = QByteArray("Exif\0\0II*\0\xff\xff\xff\x7f", 14) + QByteArray(40, '\1');
+        QByteArray segment("\xff\xe1");
+        segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
+        bytes.insert(2, segment);
+        return file.seek(0) && file.write(bytes) == bytes.size();
+    }
+
 private:
     std::vector<std::unique_ptr<SImageInfo>> m_infos;
     std::vector<std::unique_ptr<SImageModelData>> m_items;

@@ -13,10 +13,12 @@
 #include "export/CExportPro.h"
 #include "thumbnails/CImgProvider.h"
 #include "editor/CEditRender.h"
-#include "export/ExportNames.h"
+#include "base/OutputFiles.h"
 #include "export/tests/PhotoFiles.h"
 #include "hub/CPreviewDataModel.h"
+#include "FileSizeLimit.h"
 #include "FixtureTools.h"
+#include "SmallFileSystem.h"
 #include "TestMain.h"
 
 #include <QAbstractItemModelTester>
@@ -29,7 +31,9 @@
 
 #include <cmath>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include <sys/resource.h>
@@ -139,6 +143,44 @@ QStringList exifValues(const QString& file, const QStringList& tags)
     if (!brevanta::test::runTool("exiftool", args << file, &output))
         return {};
     return QString::fromUtf8(output).trimmed().split('\n');
+}
+
+// A photo with the metadata other photo tools write beside the camera's
+// EXIF: XMP (rating, subjects, title) and IPTC (keywords, city, caption);
+// turned a quarter by both its EXIF and its XMP orientation when turned.
+bool writeTaggedPhoto(const QString& file, bool turned)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QStringList tags{"-DateTimeOriginal=2026:07:14 09:30:15", "-Model=Test Camera 8", "-XMP-xmp:Rating=4",
+                     "-XMP-dc:Subject=harbour", "-XMP-dc:Subject=dawn", "-XMP-dc:Title=Harbour at dawn",
+                     "-IPTC:Keywords=harbour", "-IPTC:Keywords=dawn", "-IPTC:City=Lisbon",
+                     "-IPTC:Caption-Abstract=Boats at the quay"};
+    if (turned)
+        tags << "-EXIF:Orientation#=6" << "-XMP-tiff:Orientation#=6";
+    return photoLike(320, 240).save(file, "JPG", 92) && brevanta::test::exiftool(tags << file);
+}
+
+// Sensor-like noise, which no encoder makes small.
+QImage noise(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = qRgb(int(state & 255), int((state >> 8) & 255), int((state >> 16) & 255));
+        }
+    }
+    return picture;
+}
+
+// Every entry of a folder, hidden ones too.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString pdfInfo(const QString& pdf)
@@ -694,15 +736,7 @@ private slots:
         // A camera photo whose first EXIF block is not TIFF data.
         const QString source = folder("bad-exif-src") + "/IMG_0009.JPG";
         QVERIFY(writeCameraPhoto(source));
-        QByteArray bytes = bytesOf(source);
-        const QByteArray payload = QByteArray("Exif\0\0II*\0\xff\xff\xff\x7f", 14) + QByteArray(40, '\1');
-        QByteArray segment("\xff\xe1");
-        segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
-        bytes.insert(2, segment);
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        QVERIFY(PhotoFiles::damageExif(source));
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(source);
         item->color = std::make_unique<SColorSetting>();
@@ -715,13 +749,193 @@ private slots:
         run(exporter, [&] { exporter.exportCurrent(&model, out, "PNG"); });
 
         QCOMPARE(QImage(out + "/IMG_0009.png").size(), QSize(640, 480));
-        QCOMPARE(exporter.failureCount(), 1);
-        // Written all the same: the end of the export counts it.
+        // Written all the same: counted once, as exported, with a note that
+        // the headline and the list of the end of the export show.
         QCOMPARE(exporter.writtenCount(), 1);
+        QCOMPARE(exporter.failureCount(), 0);
+        QCOMPARE(exporter.noteCount(), 1);
+        const QVariantMap note = exporter.notes().first().toMap();
+        QCOMPARE(note.value("file").toString(), source);
+        QVERIFY2(note.value("reason").toString().contains("EXIF"), qPrintable(note.value("reason").toString()));
+        QCOMPARE(exporter.problems(), exporter.notes());
+        QCOMPARE(exporter.failureSummary(), QString("1 photo was exported without its EXIF"));
+        verifyUnchanged(originals);
+    }
+
+    // The photo's XMP and IPTC go with its EXIF into every re-encoded
+    // export, the XMP orientation upright with the pixels; an unedited JPG
+    // exported as JPG stays the very file.
+    void xmpAndIptcGoWithTheExport_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("targetName");
+        QTest::newRow("edit as JPG") << true << "JPG" << "IMG_0030.jpg";
+        QTest::newRow("edit as PNG") << true << "PNG" << "IMG_0030.png";
+        QTest::newRow("edit as Original") << true << "Original" << "IMG_0030.JPG";
+        QTest::newRow("unedited as PNG") << false << "PNG" << "IMG_0030.png";
+        QTest::newRow("unedited as JPG") << false << "JPG" << "IMG_0030.JPG";
+    }
+    void xmpAndIptcGoWithTheExport()
+    {
+        QFETCH(bool, edited);
+        QFETCH(QString, format);
+        QFETCH(QString, targetName);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        const QString source = folder("xmp-src-" + tag) + "/IMG_0030.JPG";
+        QVERIFY(writeTaggedPhoto(source, true));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        if (edited) {
+            item->clip = std::make_unique<SClipRect>(SClipRect{240, 320, 0, 0, 120, 320});
+            item->color = std::make_unique<SColorSetting>();
+            item->color->colorSaturation = -50;
+            item->lastFile = folder("xmp-src-" + tag) + "/Brevanta_2027-01-04 10.00.00.000.png";
+            QVERIFY(photoLike(120, 320).save(item->lastFile));
+        }
+        const QList<Original> originals = snapshot({item});
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        const QString out = folder("xmp-out-" + tag);
+        run(exporter, [&] { exporter.exportCurrent(&model, out, format); });
+
+        QCOMPARE(exporter.problems(), QVariantList());
+        QCOMPARE(entries(out), QStringList{targetName});
+        const QString target = out + '/' + targetName;
+        const bool copy = !edited && format == "JPG";
+        if (copy)
+            QCOMPARE(bytesOf(target), originals.first().bytes);
+        else
+            QCOMPARE(QImage(target).size(), edited ? QSize(120, 320) : QSize(240, 320));
+        const QStringList values = exifValues(target, {"XMP:Rating", "XMP:Subject", "XMP:Title", "IPTC:Keywords",
+                                                       "IPTC:City", "IPTC:Caption-Abstract", "XMP:Orientation",
+                                                       "EXIF:Orientation", "DateTimeOriginal"});
+        const QString turned = copy ? "6" : "1";
+        QCOMPARE(values, (QStringList{"4", "harbour, dawn", "Harbour at dawn", "harbour, dawn", "Lisbon",
+                                      "Boats at the quay", turned, turned, "2026:07:14 09:30:15"}));
+        verifyUnchanged(originals);
+    }
+
+    // A disk that fills up while the file is written: the photo is reported
+    // failed with the system's reason, named by its own file, and nothing of
+    // it stays in the folder, under its name or a hidden one.
+    void aFullDiskIsNamedAndLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("as PNG") << "IMG_0040.jpg" << false << "PNG";
+        QTest::newRow("as JPG") << "IMG_0040.png" << false << "JPG";
+        QTest::newRow("a copy") << "IMG_0040.jpg" << false << "Original";
+        QTest::newRow("edit as Original") << "IMG_0040.jpg" << true << "Original";
+    }
+    void aFullDiskIsNamedAndLeavesNothing()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(bool, edited);
+        QFETCH(QString, format);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        const QString mountPoint = folder("full-" + tag);
+        QVERIFY(QDir().mkpath(mountPoint));
+        brevanta::test::SmallFileSystem small(mountPoint, 32);
+        if (!small.isReady())
+            QSKIP(qPrintable(small.why()));
+        const QString source = folder("full-src-" + tag) + '/' + sourceName;
+        QDir().mkpath(folder("full-src-" + tag));
+        QVERIFY(noise(300, 300).save(source, nullptr, 95));
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(source);
+        if (edited) {
+            item->rotate = 90;
+            item->lastFile = folder("full-src-" + tag) + "/Brevanta_2027-01-04 11.00.00.000.png";
+            QVERIFY(noise(30, 30).save(item->lastFile));
+        }
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, small.path(), format); });
+
+        QCOMPARE(exporter.writtenCount(), 0);
+        QCOMPARE(exporter.failureCount(), 1);
         const QVariantMap failure = exporter.failures().first().toMap();
         QCOMPARE(failure.value("file").toString(), source);
-        QVERIFY2(failure.value("reason").toString().contains("EXIF"), qPrintable(failure.value("reason").toString()));
-        verifyUnchanged(originals);
+        QCOMPARE(failure.value("reason").toString(),
+                 "The photo cannot be written: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(exporter.failureSummary(), QString("1 photo failed to export"));
+        QCOMPARE(entries(small.path()), QStringList());
+    }
+
+    // A disk that has room for the picture but not for its metadata (a
+    // file-size limit between the two): the photo is failed with the
+    // reason, never a cut file counted as written.
+    void metadataThatDoesNotFitFailsThePhoto_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("targetName");
+        QTest::newRow("PNG") << "PNG" << "IMG_0050.png";
+        QTest::newRow("JPG") << "JPG" << "IMG_0050.jpg";
+    }
+    void metadataThatDoesNotFitFailsThePhoto()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, targetName);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        // The same picture with its metadata and without any.
+        const QString tagged = folder("fit-src-" + tag) + "/IMG_0050.jpeg";
+        const QString plain = folder("fit-plain-" + tag) + "/IMG_0050.jpeg";
+        QVERIFY(writeTaggedPhoto(tagged, false));
+        QDir().mkpath(folder("fit-plain-" + tag));
+        QVERIFY(photoLike(320, 240).save(plain, "JPG", 92));
+        PhotoFiles photos;
+        CPreviewDataModel model;
+        CExportPro exporter;
+        qint64 sizes[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            show(model, {photos.addExisting(k == 0 ? plain : tagged)});
+            const QString out = folder(QString("fit-room%1-%2").arg(k).arg(tag));
+            run(exporter, [&] { exporter.exportCurrent(&model, out, format); });
+            QCOMPARE(exporter.problems(), QVariantList());
+            sizes[k] = QFileInfo(out + '/' + targetName).size();
+        }
+        QVERIFY2(sizes[1] - sizes[0] > 200, qPrintable(QString("%1 %2").arg(sizes[0]).arg(sizes[1])));
+
+        const QString out = folder("fit-out-" + tag);
+        QVERIFY(QDir().mkpath(out));
+        {
+            brevanta::test::FileSizeLimit limit(sizes[0] + (sizes[1] - sizes[0]) / 2);
+            QVERIFY(limit.isSet());
+            run(exporter, [&] { exporter.exportCurrent(&model, out, format); });
+        }
+        QCOMPARE(exporter.writtenCount(), 0);
+        QCOMPARE(exporter.failureCount(), 1);
+        const QVariantMap failure = exporter.failures().first().toMap();
+        QCOMPARE(failure.value("file").toString(), tagged);
+        QCOMPARE(failure.value("reason").toString(),
+                 "The photo cannot be written: " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(entries(out), QStringList());
+    }
+
+    // An edited photo is read from its original and written under its
+    // name: what fails names the photo, not the editor's working file.
+    void failuresNameThePhotoNotTheWorkingFile()
+    {
+        PhotoFiles photos;
+        SImageModelData* item = photos.addExisting(folder("gone-src") + "/IMG_0060.jpg");
+        item->rotate = 90;
+        item->lastFile = folder("gone-src") + "/Brevanta_2027-01-04 12.00.00.000.png";
+        QDir().mkpath(folder("gone-src"));
+        QVERIFY(photoLike(40, 30).save(item->lastFile));
+        CPreviewDataModel model;
+        show(model, {item});
+        CExportPro exporter;
+        run(exporter, [&] { exporter.exportCurrent(&model, folder("gone-out"), "PNG"); });
+        QCOMPARE(exporter.failureCount(), 1);
+        const QVariantMap failure = exporter.failures().first().toMap();
+        QCOMPARE(failure.value("file").toString(), item->info->basic->path);
+        QVERIFY2(failure.value("reason").toString().startsWith("The photo cannot be read"),
+                 qPrintable(failure.value("reason").toString()));
+        QCOMPARE(entries(folder("gone-out")), QStringList());
     }
 
     void aBudgetSmallerThanAPhotoStillExportsEachPhoto()
@@ -911,6 +1125,55 @@ private slots:
         QCOMPARE(exporter.exportNumber(&model), number);
         QCOMPARE(exporter.firstPicName(&model), firstName);
         CGlobalValue::instance()->setCurrentView("View");
+    }
+
+    // The dialog's file name is the first photo's name as the export writes
+    // it in the chosen format.
+    void exportNameForTheDialog_data()
+    {
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Original") << "IMG_0013.jpg" << false << "Original" << "IMG_0013.jpg";
+        QTest::newRow("JPG") << "IMG_0013.jpg" << false << "JPG" << "IMG_0013.jpg";
+        QTest::newRow("PNG") << "IMG_0013.jpg" << false << "PNG" << "IMG_0013.png";
+        QTest::newRow("jpeg as JPG") << "shot.jpeg" << false << "JPG" << "shot.jpg";
+        QTest::newRow("edit as Original") << "IMG_0013.JPG" << true << "Original" << "IMG_0013.JPG";
+        QTest::newRow("edit as PNG") << "IMG_0013.JPG" << true << "PNG" << "IMG_0013.png";
+        QTest::newRow("GIF as Original") << "anim.gif" << false << "Original" << "anim.gif";
+        QTest::newRow("edited GIF as Original") << "anim.gif" << true << "Original" << "anim.png";
+    }
+    void exportNameForTheDialog()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(bool, edited);
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        const QString src = folder("names-src-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        PhotoFiles photos;
+        SImageModelData* first = nullptr;
+        if (sourceName.endsWith(".gif")) {
+            // The smallest GIF: one white pixel (Qt reads GIFs, never writes them).
+            QDir().mkpath(src);
+            QFile gif(src + '/' + sourceName);
+            QVERIFY(gif.open(QIODevice::WriteOnly));
+            gif.write(QByteArray::fromHex("4749463839610100010080000000ffffff00000021f90401000000002c00000000"
+                                          "010001000002024401003b"));
+            gif.close();
+            first = photos.addExisting(gif.fileName());
+        } else {
+            first = photos.add(src, sourceName, 40, 30);
+        }
+        if (edited) {
+            first->rotate = 90;
+            first->lastFile = src + "/Brevanta_2027-01-04 13.00.00.000.png";
+        }
+        CPreviewDataModel model;
+        show(model, {first, photos.add(src, "other.png", 20, 20)});
+        CGlobalValue::instance()->setCurrentView("View");
+        CExportPro exporter;
+        QCOMPARE(exporter.firstExportName(&model, format), name);
     }
 
     void sizeText_data()

@@ -1,13 +1,10 @@
 #include "TestMain.h"
 #include "export/CPngEncoder.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
 #include <QImageReader>
-#include <QTemporaryDir>
-
-#include <cerrno>
-#include <cstring>
 
 Q_DECLARE_METATYPE(QImage::Format)
 
@@ -16,7 +13,11 @@ class TestPngEncoder : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_folder;
+    // The picture of an encoded file, as Qt's reader reads it.
+    static QImage decoded(const QByteArray& file)
+    {
+        return QImage::fromData(file, "png");
+    }
 
     // Gradients, noise and (with alpha) a ramp of transparency.
     static QImage picture(int width, int height, QImage::Format format)
@@ -62,16 +63,15 @@ private slots:
         QFETCH(int, height);
         QFETCH(bool, handOver);
         const QImage original = picture(width, height, format);
-        const QString path = m_folder.filePath(QString(QTest::currentDataTag()) + ".png");
         QString error;
         QImage given = original.copy();
-        const bool written = handOver ? CPngEncoder::write(std::move(given), path, &error)
-                                      : CPngEncoder::write(given, path, &error);
-        QVERIFY2(written, qPrintable(error));
+        QByteArray file = handOver ? CPngEncoder::encode(std::move(given), &error) : CPngEncoder::encode(given, &error);
+        QVERIFY2(!file.isEmpty(), qPrintable(error));
         if (!handOver) // the caller's picture is the caller's
             QCOMPARE(given, original);
 
-        QImageReader reader(path);
+        QBuffer buffer(&file);
+        QImageReader reader(&buffer);
         QCOMPARE(reader.format(), QByteArray("png"));
         const QImage back = reader.read();
         QVERIFY2(!back.isNull(), qPrintable(reader.errorString()));
@@ -91,9 +91,7 @@ private slots:
         original.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
         original.setDotsPerMeterX(11811); // 300 dpi
         original.setDotsPerMeterY(11811);
-        const QString path = m_folder.filePath("profile.png");
-        QVERIFY(CPngEncoder::write(original, path));
-        const QImage back(path);
+        const QImage back = decoded(CPngEncoder::encode(original));
         QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
         QCOMPARE(back.dotsPerMeterX(), 11811);
         QCOMPARE(back.dotsPerMeterY(), 11811);
@@ -108,12 +106,12 @@ private slots:
         original.setText(QStringLiteral("Description"), QString(3000, QLatin1Char('d')));
         original.setText(QStringLiteral("Comment"), QStringLiteral("Straße, 東京, ☀"));
         original.setOffset(QPoint(12, -3));
-        const QString ours = m_folder.filePath("texts.png");
-        const QString qts = m_folder.filePath("texts-qt.png");
-        QVERIFY(CPngEncoder::write(original, ours));
-        QVERIFY(QImageWriter(qts, "png").write(original));
-        const QImage back(ours);
-        const QImage reference(qts);
+        QByteArray qts;
+        QBuffer buffer(&qts);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buffer, "png").write(original));
+        const QImage back = decoded(CPngEncoder::encode(original));
+        const QImage reference = decoded(qts);
         QVERIFY(!back.isNull());
         QStringList keys = back.textKeys();
         QStringList referenceKeys = reference.textKeys();
@@ -132,38 +130,18 @@ private slots:
     {
         QImage original = picture(30, 20, QImage::Format_Grayscale8);
         original.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
-        const QString path = m_folder.filePath("grey-profile.png");
-        QVERIFY(CPngEncoder::write(original, path));
-        const QImage back(path);
+        const QImage back = decoded(CPngEncoder::encode(original));
         QCOMPARE(back.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
         QCOMPARE(back.convertToFormat(QImage::Format_RGB32), original.convertToFormat(QImage::Format_RGB32));
     }
 
-    // A write the disk refuses says why. /dev/full takes the file's bytes
-    // through the same path and answers every one "no space left".
-    void aFullDiskIsNamedAsTheReason()
+    // Writing is the caller's (COutputFile, with its own tests); a picture
+    // that is not there gives no file and a reason.
+    void nullPictureGivesNoFile()
     {
-        const QString full = QStringLiteral("/dev/full");
-        if (!QFileInfo(full).isWritable())
-            QSKIP("no writable /dev/full here");
-        // Larger than the file's buffer, and small enough to fail only at the end.
-        for (const int side : {300, 4}) {
-            QString error;
-            QVERIFY(!CPngEncoder::write(picture(side, side, QImage::Format_RGB32), full, &error));
-            QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-        }
-        QVERIFY(QFileInfo::exists(full)); // a device is never removed
-    }
-
-    void unwritablePlaceFailsAndLeavesNothing()
-    {
-        const QString path = m_folder.filePath("missing/folder/photo.png");
         QString error;
-        QVERIFY(!CPngEncoder::write(picture(8, 8, QImage::Format_RGB32), path, &error));
+        QVERIFY(CPngEncoder::encode(QImage(), &error).isEmpty());
         QVERIFY(!error.isEmpty());
-        QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(!CPngEncoder::write(QImage(), m_folder.filePath("null.png"), &error));
-        QVERIFY(!QFileInfo::exists(m_folder.filePath("null.png")));
     }
 };
 

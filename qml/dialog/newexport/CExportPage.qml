@@ -4,7 +4,8 @@ import qml.singleton 1.0
 import "../../component"
 
 // What a photo export takes: how many photos, into which folder and
-// subfolder, and the first photo's name and size.
+// subfolder, and the name the first photo is written under in the chosen
+// format, with its size.
 Item {
     id: root
     readonly property var model: ModelMgr.previewModel()
@@ -14,7 +15,7 @@ Item {
 
     function count() {
         number = CExport.exportNumber(model)
-        firstName = CExport.firstPicName(model)
+        firstName = CExport.firstExportName(model, CExportData.exportFormat)
         firstSize = CExport.firstPicSize(model)
     }
     // Which field has the keyboard ("folder", "subfolder" or ""), and give
@@ -36,6 +37,10 @@ Item {
         function onRowsInserted() { root.count() }
         function onRowsRemoved() { root.count() }
         function onLayoutChanged() { root.count() }
+    }
+    Connections {
+        target: CExportData
+        function onExportFormatChanged() { root.count() }
     }
     Connections {
         target: CForwardSignal

@@ -1,8 +1,7 @@
-#include "slideshow/VideoOutputFiles.h"
-
-#include "export/ExportNames.h"
+#include "base/OutputFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -42,29 +41,58 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
     return std::rename(from.constData(), to.constData());
 }
 
+bool isFree(const QString& folder, const QString& name, const QSet<QString>& taken)
+{
+    return !taken.contains(name.toLower()) && !QFileInfo::exists(folder + name);
+}
+
 } // namespace
 
-QString reserveHiddenFile(const QString& folder, const QString& base, const QString& suffix, QString* error)
+QString uniqueFileName(const QString& folder, const QString& name, QSet<QString>& taken)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    // A leading dot is part of the base name (".jpg" is a name, not a suffix).
+    const bool hasSuffix = dot > 0;
+    const QString base = hasSuffix ? name.left(dot) : name;
+    const QString suffix = hasSuffix ? name.mid(dot) : QString();
+    QString candidate = name;
+    for (int n = 1; !isFree(folder, candidate, taken); ++n)
+        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+    taken.insert(candidate.toLower());
+    return candidate;
+}
+
+int openHiddenFile(const QString& folder, const QString& base, const QString& suffix, QString* path, QString* error)
 {
     const QString stem = folder + "/." + base.left(kHiddenBaseLength) + ".";
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString tag = QString::number(QRandomGenerator::global()->bounded(0x1000000), 16).rightJustified(6, '0');
-        const QString path = stem + tag + suffix;
+        const QString candidate = stem + tag + suffix;
         // Mode 0666: the kernel takes the umask off, as for any new file of the user's.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
-            return path;
+            *path = candidate;
+            return fd;
         }
         if (errno != EEXIST) {
             if (error)
                 *error = errorText(errno);
-            return QString();
+            return -1;
         }
     }
     if (error)
         *error = errorText(EEXIST);
-    return QString();
+    return -1;
+}
+
+QString reserveHiddenFile(const QString& folder, const QString& base, const QString& suffix, QString* error)
+{
+    QString path;
+    const int fd = openHiddenFile(folder, base, suffix, &path, error);
+    if (fd < 0)
+        return QString();
+    ::close(fd);
+    return path;
 }
 
 QString moveToFreeName(const QString& file, const QString& folder, const QString& fileName, QString* error)
