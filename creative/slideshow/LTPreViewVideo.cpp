@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -270,13 +271,6 @@ bool LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SI
     SRun run;
     run.exportMode = exportMode;
     run.output = m_next;
-    // Only an export that starts makes its folder: a preview, or a refused
-    // run, leaves the disk as it was.
-    if (exportMode && !QDir(run.output.folder).exists()) {
-        qCDebug(lcSlideshow) << "not exists, ready create: " << run.output.folder;
-        if (!QDir().mkpath(run.output.folder))
-            qCWarning(lcSlideshow) << "---create faild !" << run.output.folder;
-    }
     // The 16:9 design fitted into the frame and centred; template coordinates
     // are in its 1920-wide space, so the canvas width alone decides the scale.
     const QSize frame = run.output.size;
@@ -549,7 +543,19 @@ void LTPreViewVideo::exportShow()
     }
     const SOutput& out = m_run.output;
     qCDebug(lcSlideshow) << "merge video" << out.folder << out.name + out.suffix;
+    // Only an export that runs makes its folder (a preview, or a refused run,
+    // leaves the disk as it was), and one that saves no video takes the
+    // folders it made away again.
     QString why;
+    const QStringList made = makeFolder(out.folder, &why);
+    if (!why.isEmpty())
+        qCWarning(lcSlideshow) << "---create faild !" << out.folder << why;
+    else if (!made.isEmpty())
+        qCDebug(lcSlideshow) << "not exists, ready create: " << out.folder;
+    const auto removeMade = qScopeGuard([this, &made] {
+        if (m_savedPath.isEmpty())
+            removeEmptyFolders(made);
+    });
     const QString work = reserveHiddenFile(out.folder, out.name, out.suffix, &why);
     if (work.isEmpty()) {
         qCWarning(lcSlideshow) << "the video cannot be written into" << out.folder << why;

@@ -724,10 +724,24 @@ private slots:
         QVERIFY(ended.isEmpty());
     }
 
+    // Into a folder the export makes (with a parent it makes too), or into
+    // a folder of the user's.
+    void closingTheProgramDuringAnExportStopsAndWaits_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::newRow("a new folder") << true;
+        QTest::newRow("the user's folder") << false;
+    }
     void closingTheProgramDuringAnExportStopsAndWaits()
     {
+        QFETCH(bool, made);
         SSlidePhotos show = photos(m_dir.path(), 6);
-        const QString folder = m_dir.filePath("stopped");
+        const QString parent = m_dir.filePath(made ? "stopped new" : "stopped own");
+        const QString folder = parent + "/Olmiro Brevanta";
+        if (!made) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(writeUsersVideo(folder + "/brevanta.mp4"));
+        }
         QStringList messages;
         {
             LTPreViewVideo renderer;
@@ -737,9 +751,16 @@ private slots:
             renderer.setOutput(folder, "", "", "", 25.0, QSize(320, 180));
             renderer.startVideo(nullptr, nullptr, show.list(), true);
             QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 3, 20000);
+            QVERIFY(QFileInfo(folder).isDir());
         } // the destructor stops the run and waits for it
-        // A stopped run removes its own file, says so, and leaves nothing else.
-        QCOMPARE(namesIn(folder), QStringList());
+        // A stopped run removes its own file and the folders it made, says
+        // so, and leaves everything else as it was.
+        if (made) {
+            QVERIFY(!QFileInfo::exists(parent));
+        } else {
+            QCOMPARE(namesIn(folder), QStringList{"brevanta.mp4"});
+            QCOMPARE(bytesOf(folder + "/brevanta.mp4"), kUsersVideo);
+        }
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.first().contains("stopped"));
     }
