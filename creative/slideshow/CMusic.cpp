@@ -140,8 +140,10 @@ bool CMusic::tailoringaudio(const QString& left, const QString& lastTime, const 
     cut << "-t" << lastTime << ffmpegFile(out1);
     const QStringList fadeInStep{"-y", "-i", ffmpegFile(out1), "-filter_complex",
                                  QString("afade=t=in:d=%1").arg(fadeIn), ffmpegFile(out2)};
+    // The tag is set whatever the source file's own tags say.
     const QStringList fadeOutStep{"-y", "-i", ffmpegFile(out2), "-filter_complex",
-                                  QString("afade=t=out:st=%1:d=%2").arg(fadeOutStart).arg(fadeOut), ffmpegFile(music)};
+                                  QString("afade=t=out:st=%1:d=%2").arg(fadeOutStart).arg(fadeOut), "-metadata",
+                                  QString("%1=%2").arg(QLatin1String(kFadeOutTag)).arg(fadeOut), ffmpegFile(music)};
 
     const bool ok = madeFile(runFfmpeg(cut, false), out1) && madeFile(runFfmpeg(fadeInStep, false), out2)
                     && madeFile(runFfmpeg(fadeOutStep, false), music);

@@ -20,6 +20,10 @@ public:
     explicit CMusic(QObject* parent = nullptr);
     ~CMusic() override; // waits for the job that runs; queued ones are dropped
 
+    // The tag of the slideshow's music file that holds the fade-out chosen,
+    // in whole seconds.
+    static constexpr const char* kFadeOutTag = "brevanta_fade_out";
+
     // configPath + "/Res/Music/": the one music folder.
     static QString musicFolder();
     // The private scratch folder of the jobs (configPath + "/tmp/").
@@ -37,7 +41,9 @@ public:
     // Cuts lastTime ("hh:mm:ss") from left ("hh:mm:ss") of fileName, fades it
     // in over fadein and out over fadeout seconds into
     // CGlobalValue::tmpAudioPath, then audioClipped. False (and no file) when
-    // an argument is not what it should be or an ffmpeg step fails.
+    // an argument is not what it should be or an ffmpeg step fails. The file
+    // carries the fade-out chosen in its kFadeOutTag, so a video shorter than
+    // the music can end with that fade as well.
     Q_INVOKABLE bool tailoringaudio(const QString& left, const QString& lastTime, const QString& fadein,
                                     const QString& fadeout, const QString& fileName);
     Q_INVOKABLE void tailoringaudioAsync(const QString& left, const QString& lastTime, const QString& fadein,

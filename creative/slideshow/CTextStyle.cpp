@@ -25,6 +25,7 @@ void CTextStyle::assign(T& member, const T& value, void (CTextStyle::*changed)()
         return;
     member = value;
     emit(this->*changed)();
+    emit styleChanged();
 }
 
 void CTextStyle::setText(const QString& value) { assign(m_text, value, &CTextStyle::textChanged); }

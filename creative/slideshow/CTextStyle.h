@@ -114,6 +114,8 @@ signals:
     void picWChanged();
     void picHChanged();
     void motionStyleChanged();
+    // After any of the above: some value of the style changed.
+    void styleChanged();
 
 private:
     template<typename T>

@@ -8,6 +8,7 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 #include "slideshow/CFontResolver.h"
+#include "slideshow/CMusic.h"
 #include "records/SPageStyle.h"
 #include "slideshow/SlideshowLog.h"
 #include "base/OutputFiles.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -49,18 +51,44 @@ QString fontFileFor(const SPageText& line)
     return CFontResolver::fallbackFile(line.text);
 }
 
-// "Duration: 00:01:02.50" of ffmpeg's report on a file, in seconds; -1 when
-// it says none.
-double durationOf(const QString& file)
+// The slideshow's music file as ffmpeg reports it.
+struct SMusicFile
+{
+    double seconds = -1.0; // -1 when the report says no length
+    double fadeOut = 0.0;  // the fade-out chosen for it, 0 for none
+};
+
+// One look at the music file: "Duration: 00:01:02.50" and its fade-out tag.
+SMusicFile probeMusic(const QString& file)
 {
     // "-t 0" into the null muxer: ffmpeg reads the header, reports and exits 0.
     const FfmpegResult result
         = runFfmpeg({"-nostdin", "-hide_banner", "-i", ffmpegFile(file), "-t", "0", "-f", "null", "-"}, true);
+    const QString report = QString::fromUtf8(result.output);
+    SMusicFile music;
     static const QRegularExpression duration(QStringLiteral("Duration: (\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
-    const QRegularExpressionMatch match = duration.match(QString::fromUtf8(result.output));
-    if (!match.hasMatch())
-        return -1.0;
-    return match.captured(1).toInt() * 3600.0 + match.captured(2).toInt() * 60.0 + match.captured(3).toDouble();
+    const QRegularExpressionMatch match = duration.match(report);
+    if (match.hasMatch())
+        music.seconds
+            = match.captured(1).toInt() * 3600.0 + match.captured(2).toInt() * 60.0 + match.captured(3).toDouble();
+    static const QRegularExpression fade(QStringLiteral("^\\s*%1\\s*:\\s*(\\d{1,3})\\s*$").arg(QLatin1String(CMusic::kFadeOutTag)),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch tag = fade.match(report);
+    if (tag.hasMatch())
+        music.fadeOut = tag.captured(1).toInt();
+    return music;
+}
+
+// The filter that ends music longer than the video with its chosen fade-out
+// over the video's last seconds (at most half the video); none when the
+// music is shorter, so each pass keeps the fade it was cut with.
+QStringList endingFade(const SMusicFile& music, double videoSeconds)
+{
+    if (music.fadeOut <= 0.0 || videoSeconds <= 0.0 || music.seconds <= videoSeconds)
+        return {};
+    const double length = std::min(music.fadeOut, videoSeconds / 2.0);
+    return {"-af", QStringLiteral("afade=t=out:st=%1:d=%2")
+                       .arg(QString::number(videoSeconds - length, 'f', 3), QString::number(length, 'f', 3))};
 }
 
 QImage toImage(const cv::Mat& bgr)
@@ -243,13 +271,6 @@ bool LTPreViewVideo::startVideo(SPageStyle* opener, SPageStyle* ending, QList<SI
     SRun run;
     run.exportMode = exportMode;
     run.output = m_next;
-    // Only an export that starts makes its folder: a preview, or a refused
-    // run, leaves the disk as it was.
-    if (exportMode && !QDir(run.output.folder).exists()) {
-        qCDebug(lcSlideshow) << "not exists, ready create: " << run.output.folder;
-        if (!QDir().mkpath(run.output.folder))
-            qCWarning(lcSlideshow) << "---create faild !" << run.output.folder;
-    }
     // The 16:9 design fitted into the frame and centred; template coordinates
     // are in its 1920-wide space, so the canvas width alone decides the scale.
     const QSize frame = run.output.size;
@@ -522,7 +543,19 @@ void LTPreViewVideo::exportShow()
     }
     const SOutput& out = m_run.output;
     qCDebug(lcSlideshow) << "merge video" << out.folder << out.name + out.suffix;
+    // Only an export that runs makes its folder (a preview, or a refused run,
+    // leaves the disk as it was), and one that saves no video takes the
+    // folders it made away again.
     QString why;
+    const QStringList made = makeFolder(out.folder, &why);
+    if (!why.isEmpty())
+        qCWarning(lcSlideshow) << "---create faild !" << out.folder << why;
+    else if (!made.isEmpty())
+        qCDebug(lcSlideshow) << "not exists, ready create: " << out.folder;
+    const auto removeMade = qScopeGuard([this, &made] {
+        if (m_savedPath.isEmpty())
+            removeEmptyFolders(made);
+    });
     const QString work = reserveHiddenFile(out.folder, out.name, out.suffix, &why);
     if (work.isEmpty()) {
         qCWarning(lcSlideshow) << "the video cannot be written into" << out.folder << why;
@@ -575,14 +608,13 @@ void LTPreViewVideo::skipMusic(const QString& reason)
     emit musicSkipped(reason);
 }
 
-// Fits the trimmed music to the video's length (looped when shorter, cut
-// when longer) and muxes it into a second hidden file. Returns the file that
-// holds the video afterwards: that one when the mux succeeded (the silent
-// one is gone), else the silent video.
 void LTPreViewVideo::startMusicEncoding()
 {
     const QString music = CGlobalValue::tmpAudioPath();
-    if (!QFileInfo(music).isFile() || durationOf(music) < kShortestMusic)
+    if (!QFileInfo(music).isFile())
+        return;
+    const SMusicFile probed = probeMusic(music);
+    if (probed.seconds < kShortestMusic)
         return;
     // The run's length as it will be written, and a second to spare: the mux
     // cuts the music to the frames written.
@@ -593,16 +625,20 @@ void LTPreViewVideo::startMusicEncoding()
         frames += clipFrames(m_run.ending->videoPath);
     for (const SSlide& slide : m_run.slides)
         frames += slide.title ? 3 * kClipFrames : kClipFrames;
-    const double seconds = double(frames) / kTimelineFps + 1.0;
+    const double planned = double(frames) / kTimelineFps;
     const SOutput& out = m_run.output;
     QString why;
     m_encodedMusic = reserveHiddenFile(out.folder, out.name, QStringLiteral(".m4a"), &why);
     if (m_encodedMusic.isEmpty())
         return;
     m_musicEncoded = false;
-    const QStringList args{"-y", "-nostdin", "-v", "error", "-stream_loop", "-1", "-i", ffmpegFile(music),
-                           "-vn", "-c:a", "aac", "-b:a", QStringLiteral("%1k").arg(out.audioKbps), "-t",
-                           QString::number(seconds, 'f', 3), "-f", "mp4", ffmpegFile(m_encodedMusic)};
+    m_encodedFor = planned;
+    const QStringList args = QStringList{"-y", "-nostdin", "-v", "error", "-stream_loop", "-1", "-i", ffmpegFile(music),
+                                         "-vn"}
+                             + endingFade(probed, planned)
+                             + QStringList{"-c:a", "aac", "-b:a", QStringLiteral("%1k").arg(out.audioKbps), "-t",
+                                           QString::number(planned + 1.0, 'f', 3), "-f", "mp4",
+                                           ffmpegFile(m_encodedMusic)};
     m_musicEncoder.reset(QThread::create([this, args] {
         const FfmpegResult result = runFfmpeg(args, true, kMuxTimeoutMs, &m_quit);
         if (!result.ok && !result.stopped)
@@ -627,6 +663,10 @@ QString LTPreViewVideo::takeEncodedMusic()
     return encoded;
 }
 
+// Fits the trimmed music to the video's length (looped when shorter, cut
+// when longer and faded out as chosen) and muxes it into a second hidden
+// file. Returns the file that holds the video afterwards: that one when the
+// mux succeeded (the silent one is gone), else the silent video.
 QString LTPreViewVideo::addMusic(const QString& video)
 {
     // Encoded while the frames were rendered, when that went well; it goes
@@ -640,14 +680,20 @@ QString LTPreViewVideo::addMusic(const QString& video)
         qCDebug(lcSlideshow) << "no out file:" << music; // no music chosen: a silent video
         return video;
     }
-    const double musicSeconds = durationOf(music);
-    if (musicSeconds < kShortestMusic) {
-        skipMusic(musicSeconds < 0 ? tr("the length of the music cannot be read")
-                                   : tr("the music is shorter than one second"));
+    const SMusicFile probed = probeMusic(music);
+    if (probed.seconds < kShortestMusic) {
+        skipMusic(probed.seconds < 0 ? tr("the length of the music cannot be read")
+                                     : tr("the music is shorter than one second"));
         return video;
     }
     const SOutput& out = m_run.output;
     const double videoSeconds = m_framesWritten / out.fps;
+    const QStringList fade = endingFade(probed, videoSeconds);
+    // Music encoded for another length than written (a clip that did not
+    // open) would fade out at the wrong moment: it is encoded again here.
+    const bool encodedFits = !encoded.isEmpty()
+                             && (std::abs(m_encodedFor - videoSeconds) <= 1.0 / out.fps + 1e-3
+                                 || (fade.isEmpty() && endingFade(probed, m_encodedFor).isEmpty()));
     QString why;
     const QString merged = reserveHiddenFile(out.folder, out.name, out.suffix, &why);
     if (merged.isEmpty()) {
@@ -656,11 +702,11 @@ QString LTPreViewVideo::addMusic(const QString& video)
     }
     qCDebug(lcSlideshow) << "--merge:" << merged;
     QStringList audio{"-c:a", "copy"};
-    if (encoded.isEmpty())
-        audio = QStringList{"-c:a", "aac", "-b:a", QStringLiteral("%1k").arg(out.audioKbps)};
+    if (!encodedFits)
+        audio = fade + QStringList{"-c:a", "aac", "-b:a", QStringLiteral("%1k").arg(out.audioKbps)};
     const FfmpegResult result = runFfmpeg(
         QStringList{"-y", "-nostdin", "-v", "error", "-i", ffmpegFile(video), "-stream_loop", "-1", "-i",
-                    ffmpegFile(encoded.isEmpty() ? music : encoded), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy"}
+                    ffmpegFile(encodedFits ? encoded : music), "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy"}
             + audio + QStringList{"-t", QString::number(videoSeconds, 'f', 3), ffmpegFile(merged)},
         true, kMuxTimeoutMs, &m_quit);
     if (!result.ok) {

@@ -26,7 +26,8 @@ struct SPageStyle;
 // Renders the slideshow: the opener clip, then for each photo a transition
 // from the previous frame, its title clip and a still hold, then the ending
 // clip. Every frame goes to QML; in export mode it is also written to the
-// video file, and the trimmed music is muxed in after the last frame.
+// video file, and the trimmed music is muxed in after the last frame (music
+// longer than the video fades out over its last seconds, as it was cut to).
 //
 // The show's timeline runs at 25 frames a second in the 16:9 design; an
 // export at another rate writes, at each of its frames, the timeline frame of
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<Clipmora> m_writer;
     std::unique_ptr<QThread> m_musicEncoder;
     QString m_encodedMusic;
+    double m_encodedFor = 0.0; // the video length, in seconds, the music was encoded for
     std::atomic_bool m_musicEncoded{false};
     bool m_writeFailed = false;
     int m_framesRendered = 0;

@@ -114,13 +114,15 @@ public:
     SPageStyle* opener() const { return m_opener.get(); }
     SPageStyle* ending() const { return m_ending.get(); }
     Q_INVOKABLE void addCurImgText(int index);
-    Q_INVOKABLE void removeCurImgText() { setHasTxt(false); }
+    Q_INVOKABLE void removeCurImgText();
     Q_INVOKABLE void showPageStart();
     Q_INVOKABLE void showPageEnd();
     Q_INVOKABLE void setPageStart(int index);
     Q_INVOKABLE void setPageEnd(int index);
-    // Saving a slide: the current photo gets the edited title (or none) and
-    // the transition chosen.
+    // Saving a slide ("OK", a transition click): the slide the canvas shows
+    // gets the edited title (or none) and the transition chosen. Every other
+    // way out of the slide (a switch, a page, Preview, Export, another view)
+    // stores a changed title the same way.
     Q_INVOKABLE void saveCurTitle();
 
     // Slideshow video: preview (isPreview) or export through the renderer,
@@ -211,6 +213,14 @@ private:
     // ending page; true when index was one of them.
     bool showSlideshowPage(int index);
     void showSlideTitle(SImageModelData* item);
+    // The one store of a slide's title: the title the canvas shows (or none)
+    // and the transition chosen go into item's record.
+    void storeSlideTitle(SImageModelData* item);
+    // Before the shown title goes or is read (a switch, a page, Preview,
+    // Export, another view), a changed one is stored as "OK" stores it.
+    void keepSlideTitle();
+    // The canvas is about to show no slide's title.
+    void letGoOfSlideTitle();
     void showPage(const SPageStyle* page, int index, bool isOpener);
     void choosePage(int index, bool isOpener);
 
@@ -220,6 +230,11 @@ private:
     std::unique_ptr<SPageStyle> m_opener;
     std::unique_ptr<SPageStyle> m_ending;
     std::unique_ptr<SPageStyle> m_currentTitle;
+    // The slide whose title the canvas shows; null on a page and outside the
+    // slideshow.
+    SImageModelData* m_titleItem = nullptr;
+    // The shown title or transition differ from what m_titleItem's record holds.
+    bool m_titleEdited = false;
     bool m_hasTxt = false;
     QString m_startPic;
     QString m_endPic;

@@ -35,9 +35,19 @@ void CModelManager::initSlideshow()
     // canvas, the strip and the counter name the same one, whatever the
     // grid or the last show left current.
     connect(CGlobalValue::instance(), &CGlobalValue::currentViewChanged, this, [this] {
-        if (CGlobalValue::instance()->currentView() == QLatin1String("Slideshow"))
-            setImgIndex(0);
+        if (CGlobalValue::instance()->currentView() != QLatin1String("Slideshow")) {
+            letGoOfSlideTitle(); // leaving the slideshow keeps the title typed
+            return;
+        }
+        setImgIndex(0);
+        // The editor's own photo is only selected again: its title still has
+        // to be shown.
+        SImageModelData* current = m_previewModel->itemAt(m_imgDataIndex);
+        if (current && current != m_titleItem)
+            showSlideTitle(current);
     });
+    // Any edit of the shown title, made through QML, marks it to be kept.
+    connect(m_textStyle, &CTextStyle::styleChanged, this, [this] { m_titleEdited = true; });
 }
 
 void CModelManager::registerSlideshowQml(QQmlEngine* engine)
@@ -73,6 +83,7 @@ void CModelManager::setAnimalIndex(int value)
     if (m_animalIndex == value)
         return;
     m_animalIndex = value;
+    m_titleEdited = true;
     emit animalIndexChanged();
 }
 
@@ -92,6 +103,7 @@ bool CModelManager::showSlideshowPage(int index)
 
 void CModelManager::showSlideTitle(SImageModelData* item)
 {
+    keepSlideTitle();
     m_pageModel->clear();
     setHasTxt(false);
     if (item->title) {
@@ -101,6 +113,8 @@ void CModelManager::showSlideTitle(SImageModelData* item)
         setHasTxt(true);
     }
     setAnimalIndex(item->animalIndex);
+    m_titleItem = item;
+    m_titleEdited = false; // what the canvas shows now is the record
 }
 
 void CModelManager::addCurImgText(int index)
@@ -114,22 +128,54 @@ void CModelManager::addCurImgText(int index)
     m_currentTitle.reset(chosen->clone());
     m_textStyle->loadFromTitle(m_currentTitle.get());
     setHasTxt(true);
+    m_titleEdited = true;
+}
+
+void CModelManager::removeCurImgText()
+{
+    setHasTxt(false);
+    m_titleEdited = true;
 }
 
 void CModelManager::saveCurTitle()
 {
-    if (!m_previewModel->isValid(m_imgDataIndex))
+    SImageModelData* item = m_previewModel->itemAt(m_imgDataIndex);
+    // Only the slide whose title the canvas shows: the editor's "OK", or a
+    // page, has none to give.
+    if (!item || item != m_titleItem)
         return;
+    storeSlideTitle(item);
+}
+
+void CModelManager::storeSlideTitle(SImageModelData* item)
+{
+    std::unique_ptr<SPageStyle> title;
     if (m_hasTxt && m_currentTitle)
-        m_previewModel->addText(m_imgDataIndex, std::unique_ptr<SPageStyle>(m_textStyle->fillTitle(m_currentTitle->clone())));
-    else
-        m_previewModel->removeText(m_imgDataIndex);
-    m_previewModel->itemAt(m_imgDataIndex)->animalIndex = m_animalIndex;
+        title.reset(m_textStyle->fillTitle(m_currentTitle->clone()));
+    m_previewModel->setTitle(item, std::move(title));
+    item->animalIndex = m_animalIndex;
+    m_titleEdited = false;
+}
+
+void CModelManager::keepSlideTitle()
+{
+    if (m_titleItem && m_titleEdited)
+        storeSlideTitle(m_titleItem);
+}
+
+void CModelManager::letGoOfSlideTitle()
+{
+    keepSlideTitle();
+    m_titleItem = nullptr;
+    m_titleEdited = false;
+    setHasTxt(false);
 }
 
 void CModelManager::showPage(const SPageStyle* page, int index, bool isOpener)
 {
-    // The page takes the editor's picture and view: the photo before keeps its edit.
+    // The page takes the editor's picture and view: the photo before keeps
+    // its edit and its title.
+    letGoOfSlideTitle();
     letGoOfHeldPhoto();
     setIsLike(false);
     setHasTxt(false);

@@ -252,6 +252,14 @@ bool CPreviewDataModel::removeText(int index)
     return true;
 }
 
+void CPreviewDataModel::setTitle(SImageModelData* item, std::unique_ptr<SPageStyle> title)
+{
+    if (!item)
+        return;
+    QMutexLocker locker(&m_lock);
+    item->title = std::move(title);
+}
+
 bool CPreviewDataModel::removeSelected()
 {
     removeItems(getShowSelectedList());

@@ -67,6 +67,9 @@ public:
     // for an invalid row or no style, which is then freed.
     bool addText(int index, std::unique_ptr<SPageStyle> style);
     bool removeText(int index);
+    // The slide title of item, also of one the rows no longer show (null for
+    // none); the old one is freed.
+    void setTitle(SImageModelData* item, std::unique_ptr<SPageStyle> title);
     Q_INVOKABLE void clear();
     Q_INVOKABLE int length() const { return rowCount(); }
     Q_INVOKABLE bool isValid(int index) const;

@@ -1,5 +1,6 @@
 #include "base/OutputFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -109,4 +111,40 @@ QString moveToFreeName(const QString& file, const QString& folder, const QString
     if (error)
         *error = errorText(code);
     return QString();
+}
+
+QStringList makeFolder(const QString& folder, QString* error)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(path);
+         path = QFileInfo(path).path()) {
+        missing.append(path);
+        if (QDir(path).isRoot())
+            break;
+    }
+    if (missing.isEmpty())
+        return {};
+    QStringList made;
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+        // One level at a time, so what was made is known when a level fails.
+        if (::mkdir(QFile::encodeName(*it).constData(), 0777) == 0) {
+            made.prepend(*it);
+            continue;
+        }
+        if (errno == EEXIST) // made by someone else meanwhile: not ours to remove
+            continue;
+        if (error)
+            *error = errorText(errno);
+        break;
+    }
+    return made;
+}
+
+void removeEmptyFolders(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        // rmdir() fails on a folder that holds anything.
+        if (::rmdir(QFile::encodeName(folder).constData()) != 0)
+            return;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // The names and files of what the program writes for the user (exports,
 // videos). A file is written under a fresh hidden name in the target folder
@@ -27,3 +28,13 @@ int openHiddenFile(const QString& folder, const QString& base, const QString& su
 // ("name (1).mp4"), never replacing a file that is there. Returns the new
 // path, or "" with *error saying why.
 QString moveToFreeName(const QString& file, const QString& folder, const QString& fileName, QString* error);
+
+// Makes folder with every parent it lacks. Returns the folders it made, the
+// deepest first (none when it was there), so a run that saves nothing can
+// take them away again. When the folder cannot be made, *error says why (the
+// list still names what was made).
+QStringList makeFolder(const QString& folder, QString* error);
+
+// Removes each of folders, deepest first, that is empty; one that holds
+// anything stays, and with it every folder above it.
+void removeEmptyFolders(const QStringList& folders);

@@ -267,6 +267,68 @@ private slots:
                  qPrintable(QString("%1 at 192 kbps, %2 at 96").arg(defaultRate).arg(lowRate)));
     }
 
+    // Music longer than the video ends with the fade-out chosen for it, over
+    // the video's last seconds; music shorter than the video is looped, each
+    // pass with its own fades. Under a video of about eleven seconds.
+    void theMusicEndsAsChosen_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("fade");
+        QTest::addColumn<bool>("brokenTitle"); // the video is shorter than the show was laid out
+        QTest::newRow("cut to 24 s") << "00:00:24" << "5" << false;
+        QTest::newRow("cut to 24 s, a title clip left out") << "00:00:24" << "5" << true;
+        QTest::newRow("cut to 4 s") << "00:00:04" << "1" << false;
+    }
+    void theMusicEndsAsChosen()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, fade);
+        QFETCH(bool, brokenTitle);
+        const QString tone = m_dir.filePath("tone40.mp3");
+        if (!QFile::exists(tone))
+            QVERIFY(runTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=440:d=40", tone}));
+        CMusic music;
+        QVERIFY(music.tailoringaudio("00:00:00", length, fade, fade, tone));
+        std::unique_ptr<SPageStyle> opener = page(m_dir.path(), "long opener", 250, QRect());
+        QVERIFY(opener);
+        SSlidePhotos show = photos(m_dir.path(), 1);
+        if (brokenTitle) {
+            show.items[0]->title = page(m_dir.path(), "broken title", 10, QRect(0, 0, 200, 100));
+            QVERIFY(show.items[0]->title);
+            show.items[0]->title->videoPath = m_dir.filePath("no such clip.mp4");
+        }
+        LTPreViewVideo renderer;
+        QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
+        QSignalSpy skipped(&renderer, &LTPreViewVideo::musicSkipped);
+        renderer.setOutput(m_dir.filePath("fades"), QTest::currentDataTag(), "XVID", ".mp4", 25.0, QSize(320, 180));
+        QVERIFY(renderer.startVideo(opener.get(), nullptr, show.list(), true));
+        QVERIFY(ended.wait(120000));
+        QVERIFY(renderer.wait(5000));
+        QVERIFY(skipped.isEmpty());
+        const QString file = renderer.savedPath();
+        QVERIFY(!file.isEmpty());
+        const double seconds = (250 + (brokenTitle ? 62 : 31)) / 25.0;
+        QCOMPARE(frameCountOf(probeStream(file, "v:0")), int(seconds * 25 + 0.5));
+        QVERIFY(qAbs(probeStream(file, "a:0").value("duration").toString().toDouble() - seconds) < 0.1);
+        const double first = meanVolume(file, 0.0, 1.0);
+        const double middle = meanVolume(file, 5.0, 1.0);
+        const double last = meanVolume(file, seconds - 1.0, 1.0);
+        const QString heard = QString("first second %1 dB, middle %2 dB, last second %3 dB")
+                                  .arg(first).arg(middle).arg(last);
+        qInfo("%s: %s", QTest::currentDataTag(), qPrintable(heard));
+        QVERIFY2(first < middle - (fade == QLatin1String("5") ? 10.0 : 3.0), qPrintable(heard)); // the fade-in is kept
+        if (length == QLatin1String("00:00:24")) {
+            QVERIFY2(last <= middle - 15.0, qPrintable(heard));
+        } else {
+            // Looped: the show ends in the third pass at full volume, and the
+            // second pass ends with its own fade-out.
+            QVERIFY2(qAbs(last - middle) < 2.0, qPrintable(heard));
+            QVERIFY2(meanVolume(file, 7.6, 0.35) < middle - 6.0, qPrintable(heard));
+        }
+        QCOMPARE(namesIn(m_dir.filePath("fades")).filter(QTest::currentDataTag()).size(), 1);
+        QFile::remove(CGlobalValue::tmpAudioPath());
+    }
+
     void theVideoIsWrittenAtTheBitRateChosen()
     {
         // Photos of noise: the encoder cannot write a rate asked for in less,
@@ -662,10 +724,24 @@ private slots:
         QVERIFY(ended.isEmpty());
     }
 
+    // Into a folder the export makes (with a parent it makes too), or into
+    // a folder of the user's.
+    void closingTheProgramDuringAnExportStopsAndWaits_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::newRow("a new folder") << true;
+        QTest::newRow("the user's folder") << false;
+    }
     void closingTheProgramDuringAnExportStopsAndWaits()
     {
+        QFETCH(bool, made);
         SSlidePhotos show = photos(m_dir.path(), 6);
-        const QString folder = m_dir.filePath("stopped");
+        const QString parent = m_dir.filePath(made ? "stopped new" : "stopped own");
+        const QString folder = parent + "/Olmiro Brevanta";
+        if (!made) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(writeUsersVideo(folder + "/brevanta.mp4"));
+        }
         QStringList messages;
         {
             LTPreViewVideo renderer;
@@ -675,9 +751,16 @@ private slots:
             renderer.setOutput(folder, "", "", "", 25.0, QSize(320, 180));
             renderer.startVideo(nullptr, nullptr, show.list(), true);
             QTRY_VERIFY_WITH_TIMEOUT(frames.count >= 3, 20000);
+            QVERIFY(QFileInfo(folder).isDir());
         } // the destructor stops the run and waits for it
-        // A stopped run removes its own file, says so, and leaves nothing else.
-        QCOMPARE(namesIn(folder), QStringList());
+        // A stopped run removes its own file and the folders it made, says
+        // so, and leaves everything else as it was.
+        if (made) {
+            QVERIFY(!QFileInfo::exists(parent));
+        } else {
+            QCOMPARE(namesIn(folder), QStringList{"brevanta.mp4"});
+            QCOMPARE(bytesOf(folder + "/brevanta.mp4"), kUsersVideo);
+        }
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.first().contains("stopped"));
     }

@@ -149,6 +149,81 @@ private slots:
         QVERIFY(!m_photos.at(1)->title);
     }
 
+    // A title retyped without "OK" is stored into its slide on every way
+    // out of it; a slide only looked at keeps its record as it was.
+    void aRetypedTitleIsKeptOnEveryWayOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("another slide") << "switch";
+        QTest::newRow("the opener") << "page";
+        QTest::newRow("another view") << "view";
+    }
+    void aRetypedTitleIsKeptOnEveryWayOut()
+    {
+        QFETCH(QString, way);
+        m_hub->setImgIndex(0);
+        m_hub->addCurImgText(0);
+        m_hub->saveCurTitle();
+        QVERIFY(m_photos.at(0)->title);
+        const SPageStyle* stored = m_photos.at(0)->title.get();
+        m_hub->setImgIndex(1); // only looked at: its record stays
+        m_hub->setImgIndex(0);
+        QCOMPARE(m_photos.at(0)->title.get(), stored);
+        m_hub->textStyle()->setText("Retyped");
+        m_hub->textStyle()->setTextX(123);
+        if (way == "switch")
+            m_hub->nextImg();
+        else if (way == "page")
+            m_hub->setImgIndex(-1);
+        else
+            CGlobalValue::instance()->setCurrentView("View");
+        QVERIFY(m_photos.at(0)->title);
+        QCOMPARE(m_photos.at(0)->title->texts.first()->text, QString("Retyped"));
+        QCOMPARE(m_photos.at(0)->title->texts.first()->x, 123);
+        QVERIFY(!m_photos.at(1)->title);
+        if (way == "view") {
+            QVERIFY(!m_hub->hasTxt());
+            CGlobalValue::instance()->setCurrentView("Slideshow");
+        }
+        // Coming back, the canvas shows it.
+        m_hub->setImgIndex(0);
+        QVERIFY(m_hub->hasTxt());
+        QCOMPARE(m_hub->textStyle()->text(), QString("Retyped"));
+        m_hub->removeCurImgText();
+        m_hub->setImgIndex(1);
+        QVERIFY(!m_photos.at(0)->title);
+    }
+
+    // The editor's "OK" stores the edit only: no slide title the slideshow
+    // showed last lands on the photo edited, nor is its own taken away.
+    void theEditorsOkLeavesTheTitlesAlone()
+    {
+        m_hub->setImgIndex(0);
+        m_hub->addCurImgText(0);
+        m_hub->textStyle()->setText("On the first");
+        m_hub->setImgIndex(1);
+        m_hub->addCurImgText(0);
+        m_hub->textStyle()->setText("On the second");
+        m_hub->setImgIndex(2);
+        QVERIFY(!m_photos.at(2)->title);
+        m_hub->setImgIndex(1); // the canvas shows the second photo's title
+        CGlobalValue::instance()->setCurrentView("Edit");
+        for (int photo : {2, 0}) {
+            m_hub->setImgIndex(photo);
+            m_hub->saveCurTitle(); // as the editor's "OK" does
+        }
+        QVERIFY(!m_photos.at(2)->title);
+        QCOMPARE(m_photos.at(0)->title->texts.first()->text, QString("On the first"));
+        QCOMPARE(m_photos.at(1)->title->texts.first()->text, QString("On the second"));
+        CGlobalValue::instance()->setCurrentView("Slideshow");
+        for (int photo : {0, 1}) {
+            m_hub->setImgIndex(photo);
+            m_hub->removeCurImgText();
+        }
+        m_hub->setImgIndex(2);
+        QVERIFY(!m_photos.at(0)->title && !m_photos.at(1)->title);
+    }
+
     void previewModelOwnsTheTitles()
     {
         CPreviewDataModel* model = m_hub->previewModel();
