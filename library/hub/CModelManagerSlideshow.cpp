@@ -49,6 +49,8 @@ void CModelManager::registerPreviewVideoQml(QQmlEngine* engine)
 
 void CModelManager::startPreview(const QString& file, const QString& code, const QString& format, bool isPreview)
 {
+    // The video reads the records: the edit on screen is stored first.
+    keepHeldEdit();
     m_previewVideo->setOutput(file, code, QString(), format, 25.0, QSize(1280, 720));
     m_previewVideo->startVideo(m_opener.get(), m_ending.get(), m_previewModel->getShowAllList(), !isPreview);
 }
@@ -61,6 +63,8 @@ void CModelManager::startNewPreview(const QString& file, const QString& name, co
     const int width = star < 0 ? 0 : number(size.left(star));
     const int height = star < 0 ? 0 : number(size.mid(star + 1));
     const double rate = fps.toDouble();
+    // The video reads the records: the edit on screen is stored first.
+    keepHeldEdit();
     qCDebug(lcHub) << "slideshow video" << file << name << fourcc << rate << width << height << format << isPreview;
     m_previewVideo->setOutput(file, name, fourcc, format, rate, QSize(width, height));
     m_previewVideo->startVideo(m_opener.get(), m_ending.get(), m_previewModel->getShowAllList(), !isPreview);
