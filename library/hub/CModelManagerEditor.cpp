@@ -56,8 +56,11 @@ void CModelManager::loadEditorPhoto(SImageModelData* item)
     ++m_loadSerial;
     m_loadItem = item;
     m_waitingSave = WaitingSave::None;
-    if (item && item->info)
-        m_imgLoader->request(m_loadSerial, item->info->basic->path, item->clip.get(), item->color.get());
+    if (!item || !item->info)
+        return;
+    const SPhotoEdit saved = item->edit();
+    m_imgLoader->request(m_loadSerial, item->info->basic->path, saved.clip.isValid() ? &saved.clip : nullptr,
+                         saved.hasColor() ? &saved.color : nullptr);
 }
 
 void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPicture>& picture)
@@ -83,11 +86,14 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
     // Back on the photo the editor still holds: what it shows is newer than
     // the record the picture was made from.
     if (item != m_heldItem) {
+        // The working copy starts as the record's edit: the picture brings
+        // its colours, the crop, turn and flip are set here.
         m_heldItem = item;
-        copyClipRect(m_clip.get(), item->clip.get());
+        const SPhotoEdit saved = item->edit();
+        *m_clip = saved.clip;
         setImgMem(m_editProvider->install(*picture));
-        m_editProperty->setRotate(item->rotate);
-        m_editProperty->setFlipState(CImgEditProperty::FlipState(item->flipState));
+        m_editProperty->setRotate(saved.rotate);
+        m_editProperty->setFlipState(CImgEditProperty::FlipState(saved.flipState));
     }
     const WaitingSave waiting = std::exchange(m_waitingSave, WaitingSave::None);
     if (waiting == WaitingSave::Files)
