@@ -197,14 +197,43 @@ private slots:
         m_folder.reset();
     }
 
-    // Turned and desaturated without "OK", then the editor is left: the
-    // record, the files, the grid's cell and an export all show the edit.
+    // Turned and desaturated without "OK", then the editor is left (or its
+    // Preview or Export opened): the record, the files, the grid's cell and
+    // an export all show the edit.
     void everyWayOutStoresTheEdit_data()
     {
         QTest::addColumn<QString>("way");
         QTest::newRow("back button") << QStringLiteral("backButton");
         QTest::newRow("View") << QStringLiteral("viewButton");
         QTest::newRow("Slideshow") << QStringLiteral("slideButton");
+        QTest::newRow("a node of the tree") << QStringLiteral("treeNode");
+        QTest::newRow("Preview the slideshow") << QStringLiteral("fast_play");
+        QTest::newRow("Export") << QStringLiteral("exportButton");
+    }
+    // Leaves the editor by way; back in the grid afterwards.
+    void leaveEditor(const QString& way)
+    {
+        QObject* manager = m_frame->find("dialogManager");
+        if (way == QLatin1String("backButton")) {
+            clickButton(editView(), way);
+        } else if (way == QLatin1String("viewButton") || way == QLatin1String("slideButton")) {
+            pressToolBar(qPrintable(way), way == QLatin1String("viewButton") ? "View" : "Slideshow");
+        } else if (way == QLatin1String("treeNode")) {
+            // "All", the third row.
+            QVERIFY(QMetaObject::invokeMethod(m_frame->find("naviArea"), "pickRowAt", Q_ARG(QVariant, 2 * 28 + 14),
+                                              Q_ARG(QVariant, false)));
+        } else {
+            const bool preview = way == QLatin1String("fast_play");
+            if (preview)
+                clickButton(editView(), way);
+            else
+                click(m_frame->window(), m_frame->find<QQuickItem>("exportButton"));
+            QObject* dialog = nullptr;
+            const char* name = preview ? "previewDialog" : "exportDialog";
+            QTRY_VERIFY((dialog = manager->property(name).value<QObject*>()) && dialog->property("opened").toBool());
+            QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
     }
     void everyWayOutStoresTheEdit()
     {
@@ -215,17 +244,13 @@ private slots:
         turnAndDesaturate();
         QVERIFY(item->lastFile.isEmpty());
 
-        if (way == QLatin1String("backButton")) {
-            clickButton(editView(), way);
-        } else {
-            pressToolBar(qPrintable(way), way == QLatin1String("viewButton") ? "View" : "Slideshow");
-        }
+        leaveEditor(way);
         // Stored at once, before anything else is shown.
         QCOMPARE(item->rotate, 90);
         QVERIFY(item->color && item->color->colorSaturation < -70);
         QTRY_VERIFY_WITH_TIMEOUT(!item->lastFile.isEmpty(), 10000);
         QCOMPARE(item->filesEdit, item->edit());
-        if (way == QLatin1String("slideButton"))
+        if (CGlobalValue::instance()->currentView() != QLatin1String("View"))
             pressToolBar("viewButton", "View");
 
         // The grid's cell: the saved picture turned, grey where the photo was red.
