@@ -149,6 +149,19 @@ void CModelManager::setImgIndex(int index)
     showPhoto(row);
 }
 
+void CModelManager::showCurrentAmongShown()
+{
+    // A filter set in the grid may have hidden the current photo, or moved
+    // it: the editor's counter and steps go by the photos shown.
+    for (int position = 0; position < m_previewModel->showlength(); ++position)
+        if (m_previewModel->getShowlistindex(position) == m_imgDataIndex) {
+            if (position != m_imgIndex)
+                setImgIndex(position);
+            return;
+        }
+    setImgIndex(0);
+}
+
 void CModelManager::showPhoto(int index)
 {
     m_imgIndex = index;

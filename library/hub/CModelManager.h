@@ -183,6 +183,9 @@ signals:
 private:
     void initNaviRoots();
     void showPhoto(int index);
+    // Entering the editor: the current photo at its place among the photos
+    // shown, the first of them when it is hidden.
+    void showCurrentAmongShown();
     CNaviTreeItem* shownItem() const;
     void dropFromShownNode(const QList<SImageModelData*>& items);
     void initCollections();

@@ -38,8 +38,11 @@ void CModelManager::initSlideshow()
     // one, whatever the grid or the last show left current.
     connect(CGlobalValue::instance(), &CGlobalValue::currentViewChanged, this, [this] {
         keepHeldEdit();
-        if (CGlobalValue::instance()->currentView() == QLatin1String("Slideshow"))
+        const QString view = CGlobalValue::instance()->currentView();
+        if (view == QLatin1String("Slideshow"))
             setImgIndex(0);
+        else if (view == QLatin1String("Edit"))
+            showCurrentAmongShown();
     });
 }
 

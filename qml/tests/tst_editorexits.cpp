@@ -401,17 +401,34 @@ private slots:
         QCOMPARE(digest(exported.first()), digest(item->info->basic->path));
     }
 
-    // With 3 of 6 photos shown, ">" stops at the third, the counter says
-    // "3/3", and "OK" there saves that photo.
+    // With 3 of 6 photos shown, the editor opens on one of them, ">" stops
+    // at the third, the counter says "3/3", and "OK" there saves that photo.
+    void filteredEditorStepsThroughThePhotosShown_data()
+    {
+        QTest::addColumn<bool>("byToolBar");
+        QTest::newRow("double click in the grid") << false;
+        QTest::newRow("Edit, the current photo hidden") << true;
+    }
     void filteredEditorStepsThroughThePhotosShown()
     {
+        QFETCH(bool, byToolBar);
         importSizes({QSize(300, 200), QSize(320, 200), QSize(340, 200), QSize(360, 200), QSize(380, 200),
                      QSize(400, 200)},
                     {"kept0", "other1", "kept2", "other3", "kept4", "other5"});
+        // Current in the grid before the filter hides it.
+        for (int row = 0; row < 6; ++row)
+            if (m_frame->model()->itemAt(m_frame->model()->getShowlistindex(row))->info->basic->name.startsWith("other"))
+                hub()->setImgIndex(row);
         QObject* filters = m_frame->find("filterHeader")->property("settings").value<QObject*>();
         QVERIFY(filters->setProperty("searchtext", QStringLiteral("kept")));
         QTRY_COMPARE(m_frame->model()->showlength(), 3);
-        openFirstInEditor();
+        if (byToolBar) {
+            pressToolBar("editButton", "Edit");
+            QTRY_VERIFY(editView());
+            QTRY_COMPARE(currentItem(), m_frame->model()->itemAt(m_frame->model()->getShowlistindex(0)));
+        } else {
+            openFirstInEditor();
+        }
         QQuickItem* counter = named(editView(), QStringLiteral("photoCounter"));
         QVERIFY(counter);
         QTRY_COMPARE(counter->property("text").toString(), QStringLiteral("1/3"));
