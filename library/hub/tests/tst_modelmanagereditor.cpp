@@ -213,6 +213,55 @@ private slots:
         QCOMPARE(QImage(items[0]->lastFile).size(), QSize(100, 150));
     }
 
+    // Each holder lets go of its own hold only: one that lets go twice (a
+    // dialog closed, then destroyed later) frees nothing another keeps, and
+    // a holder destroyed lets go.
+    void everyHolderKeepsThePhotoForItself()
+    {
+        CModelManager hub;
+        fill(hub, 2);
+        QTRY_VERIFY(shows(hub, 0));
+        auto first = std::make_unique<QObject>();
+        auto second = std::make_unique<QObject>();
+        hub.keepHeldPhoto(first.get(), true);
+        hub.keepHeldPhoto(first.get(), false);
+        hub.setImgIndex(1);
+        hub.keepHeldPhoto(second.get(), true);
+        QTest::qWait(300); // photo 1 is ready by now
+        hub.keepHeldPhoto(first.get(), false);
+        first.reset();
+        QVERIFY(shows(hub, 0));
+        second.reset();
+        QVERIFY(shows(hub, 1));
+    }
+
+    // A turn stored with its save on the way, then undone and stored again:
+    // no edit, no files, and the save that lands for the turn is dropped
+    // with its files.
+    void saveForAnEditNoLongerKeptIsDropped()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 1);
+        QTRY_VERIFY(shows(hub, 0));
+        QSignalSpy saved(hub.saveImgTasker(), &CSaveImgTasker::saveSuccess);
+        hub.editProperty()->rightRotate90();
+        hub.storeHeldEdit();
+        QCOMPARE(items[0]->rotate, 90);
+        hub.editProperty()->leftRotate90();
+        hub.storeHeldEdit();
+        QVERIFY(items[0]->edit().isNone());
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+        QTest::qWait(50);
+        QVERIFY(items[0]->lastFile.isEmpty() && items[0]->colorFile.isEmpty());
+        const QString written = saved.first().at(2).toString();
+        QVERIFY(!written.isEmpty());
+        QVERIFY(!QFile::exists(written));
+        // Stored again unchanged: nothing more is written.
+        hub.storeHeldEdit();
+        QTest::qWait(200);
+        QCOMPARE(saved.size(), 1);
+    }
+
     void slideshowPagesStartFromAResetView()
     {
         CGlobalValue::instance()->setCurrentView(QStringLiteral("Slideshow"));
