@@ -262,9 +262,11 @@ private:
     // Before the held picture goes, and on every way out of the view, the
     // edit shown is stored.
     void keepHeldEdit();
-    void releaseHeldPhoto();
     // The editor is about to show something else than the held photo.
     void letGoOfHeldPhoto();
+    // Keeps the held photo while any holder is left; else puts in the photo
+    // that landed meanwhile.
+    void applyPhotoHolds();
     CImgEditProperty* m_editProperty = nullptr;
     // The hub's child until it is registered; then the engine owns it.
     QPointer<CImgEditProvider> m_editProvider;

@@ -112,14 +112,14 @@ void CModelManager::keepHeldPhoto(QObject* holder, bool keep)
     const bool held = m_photoHolders.contains(holder);
     if (keep && !held) {
         m_photoHolders.append(holder);
-        connect(holder, &QObject::destroyed, this, &CModelManager::releaseHeldPhoto, Qt::UniqueConnection);
+        connect(holder, &QObject::destroyed, this, &CModelManager::applyPhotoHolds, Qt::UniqueConnection);
     } else if (!keep && held) {
         m_photoHolders.removeAll(holder);
     }
-    releaseHeldPhoto();
+    applyPhotoHolds();
 }
 
-void CModelManager::releaseHeldPhoto()
+void CModelManager::applyPhotoHolds()
 {
     m_photoHolders.removeAll(nullptr);
     const bool kept = !m_photoHolders.isEmpty();
