@@ -1,9 +1,11 @@
 // The edit made in the editor or the slideshow is stored in the photo's
 // record, with its files, on every way out, driven through the real window:
-// the back button, the tool bar's views, a transition picked in the
-// slideshow; an edit undone by hand leaves as the original; every crop
-// dialog crops the photo it shows; an untouched crop dialog stores no crop;
-// under a filter the editor steps through the photos shown only.
+// the back button, the tool bar's views, a node of the tree, Preview,
+// Export, a transition picked in the slideshow; each is then exported from
+// the grid through the export dialog. An edit undone by hand leaves as the
+// original; every crop dialog crops the photo it shows; an untouched crop
+// dialog stores no crop; under a filter the editor steps through the photos
+// shown only.
 
 #include "AppFrame.h"
 #include "QuickItems.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -158,18 +161,37 @@ class TestEditorExits : public QObject
                 return shown.mid(QStringLiteral("image://cache/").size());
         return QString();
     }
-    // Exports the selected photos from the grid in their original format,
-    // as the export dialog does there; the files written.
+    // Exports from the grid through the tool bar's Export and the export
+    // dialog, in the photos' original format; the files written.
     QStringList exportFromTheGrid()
     {
-        CExportPro* exporter = hub()->exportPro();
-        QSignalSpy finished(exporter, &QThread::finished);
-        const QString out = m_folder->filePath(QStringLiteral("out%1").arg(m_exports++));
-        exporter->exportSelect(m_frame->model(), out, QStringLiteral("Original"));
-        [&] { QVERIFY(finished.wait(30000)); }();
         QStringList files;
-        for (const QString& name : QDir(out).entryList(QDir::Files))
-            files << QDir(out).filePath(name);
+        click(m_frame->window(), m_frame->find<QQuickItem>("exportButton"));
+        QObject* dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = m_frame->find("exportDialog")) && dialog->property("opened").toBool()); }();
+        if (!dialog)
+            return files;
+        const QString out = m_folder->filePath(QStringLiteral("out%1").arg(m_exports++));
+        QQmlComponent setter(m_frame->engine.get());
+        setter.setData(QStringLiteral("import QtQuick 2.12\nimport qml.singleton 1.0\n"
+                                      "QtObject { Component.onCompleted: CExportData.exportFolder = \"%1\" }")
+                           .arg(out)
+                           .toUtf8(),
+                       QUrl(QStringLiteral("qrc:/exportFolder.qml")));
+        std::unique_ptr<QObject> set(setter.create());
+        [&] { QVERIFY2(set, qPrintable(setter.errorString())); }();
+        QObject* page = m_frame->find("photoExportPage");
+        [&] { QVERIFY(page && QMetaObject::invokeMethod(page->parent(), "choose", Q_ARG(QVariant, 0))); }();
+        [&] { QVERIFY(QMetaObject::invokeMethod(dialog, "startExport")); }();
+        QObject* done = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((done = m_frame->find("exportDoneDialog")) && done->property("visible").toBool(), 30000); }();
+        if (!done)
+            return files;
+        click(m_frame->window(), named(done, QStringLiteral("exportDoneOk")));
+        [&] { QTRY_VERIFY(!done->property("visible").toBool()); }();
+        const QDir written(out + QStringLiteral("/My Brevanta files"));
+        for (const QString& name : written.entryList(QDir::Files))
+            files << written.filePath(name);
         return files;
     }
     int m_exports = 0;
