@@ -16,7 +16,6 @@
 #include "editor/CImgEditProvider.h"
 #include "editor/CImgLoadThread.h"
 #include "editor/SEditPicture.h"
-#include "export/CExportPro.h"
 #include "hub/CModelManager.h"
 #include "hub/CPreviewDataModel.h"
 #include "records/SImageInfo.h"
