@@ -48,18 +48,13 @@ QString noMemory()
 
 CEditRender::CEditRender(const SImageModelData& item)
     : m_original(item.info && item.info->basic ? item.info->basic->path : QString())
-    , m_rotate((item.rotate % 360 + 360) % 360)
-    , m_flipState(item.flipState == 1 || item.flipState == 2 ? item.flipState : 0)
+    , m_edit(item.edit())
 {
-    if (item.clip && item.clip->isValid())
-        m_clip = *item.clip;
-    if (item.color && *item.color != SColorSetting())
-        m_color = *item.color;
 }
 
 bool CEditRender::changesPicture() const
 {
-    return m_clip.isValid() || m_color.has_value() || m_rotate != 0 || m_flipState != 0;
+    return !m_edit.isNone();
 }
 
 QImage CEditRender::render(QString* error) const
@@ -73,15 +68,15 @@ QSize CEditRender::decodeSize(const QSize& upright, const QSize& bounds) const
         return QSize();
     // The part the crop keeps, as the picture's own rectangle would be cut.
     QSizeF kept(upright);
-    const QRect cut = m_clip.isValid()
-        ? CImgEditProvider::cutRect(upright, m_clip.picW, m_clip.picH, m_clip.clipX, m_clip.clipY, m_clip.clipW,
-                                    m_clip.clipH)
+    const SClipRect& clip = m_edit.clip;
+    const QRect cut = clip.isValid()
+        ? CImgEditProvider::cutRect(upright, clip.picW, clip.picH, clip.clipX, clip.clipY, clip.clipW, clip.clipH)
         : QRect();
     if (!cut.isEmpty())
         kept = QSizeF(cut.size());
     // A quarter turn either way swaps the sides; another angle's corners
     // only make the picture larger, so its sides are fitted as they are.
-    const QSizeF finished = m_rotate == 90 || m_rotate == 270 ? kept.transposed() : kept;
+    const QSizeF finished = m_edit.rotate == 90 || m_edit.rotate == 270 ? kept.transposed() : kept;
     const double scale = std::min(bounds.width() / finished.width(), bounds.height() / finished.height());
     if (scale >= 1.0)
         return QSize();
@@ -114,9 +109,10 @@ QImage CEditRender::apply(const QImage& original, QString* error) const
     if (original.isNull())
         return failed(error, QObject::tr("The photo has no picture to edit."));
     QImage picture = original;
-    if (m_clip.isValid()) {
-        const QRect cut = CImgEditProvider::cutRect(picture.size(), m_clip.picW, m_clip.picH, m_clip.clipX,
-                                                    m_clip.clipY, m_clip.clipW, m_clip.clipH);
+    const SClipRect& clip = m_edit.clip;
+    if (clip.isValid()) {
+        const QRect cut = CImgEditProvider::cutRect(picture.size(), clip.picW, clip.picH, clip.clipX, clip.clipY,
+                                                    clip.clipW, clip.clipH);
         // A crop that lies off the picture is ignored, as the editor ignores
         // it; one that cannot be cut is a failure, never the uncropped photo.
         if (!cut.isEmpty()) {
@@ -125,19 +121,21 @@ QImage CEditRender::apply(const QImage& original, QString* error) const
                 return failed(error, noMemory());
         }
     }
-    if (!m_color) {
-        const QImage turned = transformed(picture, 1.0f, m_rotate, m_flipState);
+    const int rotate = m_edit.rotate;
+    const int flipState = m_edit.flipState;
+    if (!m_edit.hasColor()) {
+        const QImage turned = transformed(picture, 1.0f, rotate, flipState);
         return turned.isNull() ? failed(error, noMemory()) : turned;
     }
     // A quarter turn and a flip are only where each pixel lands, so the
     // colour pass writes them; another angle is turned afterwards.
-    const bool quarter = m_rotate % 90 == 0;
-    QImage coloured = renderColours(picture, quarter ? m_rotate : 0, quarter ? m_flipState : 0);
+    const bool quarter = rotate % 90 == 0;
+    QImage coloured = renderColours(picture, quarter ? rotate : 0, quarter ? flipState : 0);
     if (coloured.isNull())
         return failed(error, QObject::tr("The colours of the photo cannot be applied (not enough memory)."));
     if (quarter)
         return coloured;
-    coloured = transformed(coloured, 1.0f, m_rotate, m_flipState);
+    coloured = transformed(coloured, 1.0f, rotate, flipState);
     return coloured.isNull() ? failed(error, noMemory()) : coloured;
 }
 
@@ -369,12 +367,12 @@ QImage CEditRender::renderColours(const QImage& picture, int rotate, int flipSta
     // picture that also puts each pixel where the turn and flip take it.
     // A value at 0 leaves the picture as it is, so each part is the whole
     // chain with the other part's values at 0.
-    SColorSetting perColour = *m_color;
+    SColorSetting perColour = m_edit.color;
     perColour.temprature = perColour.tint = 0;
     perColour.amount = perColour.size = perColour.roundness = perColour.feather = 0;
     perColour.vigExposure = perColour.vigHighlight = 0;
     const bool mapsColours = perColour != SColorSetting();
-    const SColorSetting& c = *m_color;
+    const SColorSetting& c = m_edit.color;
 
     // 32-bit pixels, converted as the chain would convert them.
     QImage rgb = picture;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "records/SClipRect.h"
-#include "records/SColorSetting.h"
+#include "records/SPhotoEdit.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 struct SImageModelData;
@@ -61,8 +59,5 @@ private:
     QSize decodeSize(const QSize& upright, const QSize& bounds) const;
 
     QString m_original;
-    SClipRect m_clip;
-    std::optional<SColorSetting> m_color;
-    int m_rotate = 0;
-    int m_flipState = 0;
+    SPhotoEdit m_edit; // the record's edit, in its one form
 };

@@ -132,7 +132,9 @@ void CModelManager::setImgIndex(int index)
 {
     if (isView("Slideshow") && showSlideshowPage(index))
         return;
-    const int last = m_previewModel->rowCount() - 1;
+    // Bounded by the photos the view shows, which a filter may make fewer
+    // than the node holds.
+    const int last = m_previewModel->showlength() - 1;
     const int row = qBound(-1, index < 0 ? 0 : index, last);
     // A press on the photo the editor already has only selects it: loading
     // it again would throw away its edit.
@@ -147,6 +149,19 @@ void CModelManager::setImgIndex(int index)
     showPhoto(row);
 }
 
+void CModelManager::showCurrentAmongShown()
+{
+    // A filter set in the grid may have hidden the current photo, or moved
+    // it: the editor's counter and steps go by the photos shown.
+    for (int position = 0; position < m_previewModel->showlength(); ++position)
+        if (m_previewModel->getShowlistindex(position) == m_imgDataIndex) {
+            if (position != m_imgIndex)
+                setImgIndex(position);
+            return;
+        }
+    setImgIndex(0);
+}
+
 void CModelManager::showPhoto(int index)
 {
     m_imgIndex = index;
@@ -154,7 +169,7 @@ void CModelManager::showPhoto(int index)
     m_previewModel->setCurrentIndex(m_imgDataIndex);
     emit imgIndexChanged();
 
-    if (isView("Edit") && (index < 0 || index >= m_previewModel->rowCount())) {
+    if (isView("Edit") && (index < 0 || index >= m_previewModel->showlength())) {
         setImgMem(QString());
         return;
     }

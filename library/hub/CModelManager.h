@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/SClipRect.h"
+#include "records/SPhotoEdit.h"
 
 #include <QHash>
 #include <QImage>
@@ -151,10 +152,13 @@ public:
     Q_INVOKABLE bool saveCurInfo();
     Q_INVOKABLE void saveTasker();
     Q_INVOKABLE void saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH);
-    // While kept (the crop dialog is open on it), the editor holds on to the
-    // photo it shows: a photo switched to meanwhile is put in its place only
-    // when it is let go.
-    Q_INVOKABLE void keepHeldPhoto(bool keep);
+    // While any holder keeps it (a crop dialog open on it), the editor holds
+    // on to the photo it shows: a photo switched to meanwhile is put in its
+    // place only when every holder has let go or gone.
+    Q_INVOKABLE void keepHeldPhoto(QObject* holder, bool keep);
+    // Stores the edit the editor holds into its photo, with its files, as a
+    // switch does: on every way out of the editor and the slideshow.
+    Q_INVOKABLE void storeHeldEdit();
     Q_INVOKABLE void faceProcess();
 
 public slots:
@@ -181,6 +185,9 @@ signals:
 private:
     void initNaviRoots();
     void showPhoto(int index);
+    // Entering the editor: the current photo at its place among the photos
+    // shown, the first of them when it is hidden.
+    void showCurrentAmongShown();
     CNaviTreeItem* shownItem() const;
     void dropFromShownNode(const QList<SImageModelData*>& items);
     void initCollections();
@@ -251,24 +258,41 @@ private:
     // The photo whose picture, crop, colours and turn the editor holds: the
     // current one once its load has landed.
     SImageModelData* heldPhoto() const;
-    // Zoom, turn, flip, crop and colours of the picture the editor holds.
-    void storePictureState(SImageModelData* item);
+    // The crop, turn, flip and colours the editor shows, as one value.
+    SPhotoEdit shownEdit() const;
+    // The one store of an edit: the shown edit goes into the photo's record,
+    // and its files are written when they do not show it yet (Always: "OK",
+    // which writes them again at the view's zoom).
+    enum class StoreFiles { WhenChanged, Always };
+    void storeEdit(SImageModelData* item, StoreFiles files);
     void startSave(SImageModelData* item);
-    // Stores the state into the photo and writes its files, as "OK" does.
-    void writeEdit(SImageModelData* item);
-    // Whether the turn, flip, crop or colours the editor shows differ from
-    // what the held photo's record keeps.
-    bool heldEditChanged() const;
-    // Before the held picture goes, a changed edit is kept as "OK" keeps it.
+    void writeEditFiles(SImageModelData* item, const SPhotoEdit& edit);
+    // The photo's files and the edit they show, set together.
+    void setEditFiles(SImageModelData* item, const QString& colorFile, const QString& lastFile,
+                      const SPhotoEdit& shows);
+    // Whether a save on its way writes the files of that edit of item.
+    bool filesComing(const SImageModelData* item, const SPhotoEdit& edit) const;
+    // A current photo among those shown.
+    bool hasCurrentPhoto() const;
+    // Before the held picture goes, and on every way out of the view, the
+    // edit shown is stored.
     void keepHeldEdit();
     // The editor is about to show something else than the held photo.
     void letGoOfHeldPhoto();
+    // Keeps the held photo while any holder is left; else puts in the photo
+    // that landed meanwhile.
+    void applyPhotoHolds();
     CImgEditProperty* m_editProperty = nullptr;
     // The hub's child until it is registered; then the engine owns it.
     QPointer<CImgEditProvider> m_editProvider;
     std::unique_ptr<SClipRect> m_clip;
     CSaveImgTasker* m_saveTasker = nullptr;
-    QHash<quint64, SImageModelData*> m_pendingSaves; // save job to its photo
+    struct PendingSave
+    {
+        SImageModelData* item = nullptr;
+        SPhotoEdit edit; // the edit its files show
+    };
+    QHash<quint64, PendingSave> m_pendingSaves; // save job to its photo
     CImgLoadThread* m_imgLoader = nullptr;
     quint64 m_loadSerial = 0;
     SImageModelData* m_loadItem = nullptr;
@@ -277,6 +301,7 @@ private:
     // The photo whose picture the editor shows, even while another is on its way.
     SImageModelData* m_heldItem = nullptr;
     bool m_keepHeld = false;
+    QList<QPointer<QObject>> m_photoHolders;
     // The current photo's picture, landed while the held one was kept.
     quint64 m_deferredSerial = 0;
     std::shared_ptr<SEditPicture> m_deferred;

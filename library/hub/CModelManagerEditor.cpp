@@ -15,6 +15,7 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 
+#include <QFile>
 #include <QPixmap>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -55,8 +56,11 @@ void CModelManager::loadEditorPhoto(SImageModelData* item)
     ++m_loadSerial;
     m_loadItem = item;
     m_waitingSave = WaitingSave::None;
-    if (item && item->info)
-        m_imgLoader->request(m_loadSerial, item->info->basic->path, item->clip.get(), item->color.get());
+    if (!item || !item->info)
+        return;
+    const SPhotoEdit saved = item->edit();
+    m_imgLoader->request(m_loadSerial, item->info->basic->path, saved.clip.isValid() ? &saved.clip : nullptr,
+                         saved.hasColor() ? &saved.color : nullptr);
 }
 
 void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPicture>& picture)
@@ -82,54 +86,75 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
     // Back on the photo the editor still holds: what it shows is newer than
     // the record the picture was made from.
     if (item != m_heldItem) {
+        // The working copy starts as the record's edit: the picture brings
+        // its colours, the crop, turn and flip are set here.
         m_heldItem = item;
-        copyClipRect(m_clip.get(), item->clip.get());
+        const SPhotoEdit saved = item->edit();
+        *m_clip = saved.clip;
         setImgMem(m_editProvider->install(*picture));
-        m_editProperty->setRotate(item->rotate);
-        m_editProperty->setFlipState(CImgEditProperty::FlipState(item->flipState));
+        m_editProperty->setRotate(saved.rotate);
+        m_editProperty->setFlipState(CImgEditProperty::FlipState(saved.flipState));
     }
     const WaitingSave waiting = std::exchange(m_waitingSave, WaitingSave::None);
     if (waiting == WaitingSave::Files)
         startSave(item);
     else if (waiting == WaitingSave::State)
-        storePictureState(item);
+        storeEdit(item, StoreFiles::WhenChanged);
 }
 
-void CModelManager::keepHeldPhoto(bool keep)
+void CModelManager::keepHeldPhoto(QObject* holder, bool keep)
 {
-    if (keep == m_keepHeld)
+    if (!holder)
         return;
-    m_keepHeld = keep;
-    if (keep || !m_deferred)
+    // Each holder lets go only of its own hold: a dialog closed late (its
+    // deferred destruction) never frees the photo a newer one keeps.
+    m_photoHolders.removeAll(nullptr);
+    const bool held = m_photoHolders.contains(holder);
+    if (keep && !held) {
+        m_photoHolders.append(holder);
+        connect(holder, &QObject::destroyed, this, &CModelManager::applyPhotoHolds, Qt::UniqueConnection);
+    } else if (!keep && held) {
+        m_photoHolders.removeAll(holder);
+    }
+    applyPhotoHolds();
+}
+
+void CModelManager::applyPhotoHolds()
+{
+    m_photoHolders.removeAll(nullptr);
+    const bool kept = !m_photoHolders.isEmpty();
+    if (kept == m_keepHeld)
+        return;
+    m_keepHeld = kept;
+    if (kept || !m_deferred)
         return;
     const std::shared_ptr<SEditPicture> picture = std::exchange(m_deferred, nullptr);
     onImageLoaded(m_deferredSerial, picture);
 }
 
-bool CModelManager::heldEditChanged() const
+SPhotoEdit CModelManager::shownEdit() const
 {
-    const SImageModelData* item = m_heldItem;
-    if (!item || !m_editProvider)
-        return false;
-    if (item->rotate != m_editProperty->rotate() || item->flipState != m_editProperty->flipState())
-        return true;
-    const SClipRect none;
-    const SClipRect& saved = item->clip ? *item->clip : none;
-    const bool cropped = m_clip->isValid();
-    if (cropped != saved.isValid())
-        return true;
-    if (cropped
-        && (saved.picW != m_clip->picW || saved.picH != m_clip->picH || saved.clipX != m_clip->clipX
-            || saved.clipY != m_clip->clipY || saved.clipW != m_clip->clipW || saved.clipH != m_clip->clipH))
-        return true;
-    const std::unique_ptr<SColorSetting> shown = m_editProvider->colorEdit()->toSetting();
-    return !(*shown == (item->color ? *item->color : SColorSetting()));
+    SPhotoEdit shown;
+    shown.clip = *m_clip;
+    shown.rotate = m_editProperty->rotate();
+    shown.flipState = m_editProperty->flipState();
+    if (m_editProvider)
+        shown.color = *m_editProvider->colorEdit()->toSetting();
+    return shown.normalized();
+}
+
+bool CModelManager::filesComing(const SImageModelData* item, const SPhotoEdit& edit) const
+{
+    for (const PendingSave& save : m_pendingSaves)
+        if (save.item == item && save.edit == edit)
+            return true;
+    return false;
 }
 
 void CModelManager::keepHeldEdit()
 {
-    if (heldEditChanged())
-        writeEdit(m_heldItem);
+    if (m_heldItem && m_editProvider)
+        storeEdit(m_heldItem, StoreFiles::WhenChanged);
 }
 
 void CModelManager::letGoOfHeldPhoto()
@@ -140,20 +165,30 @@ void CModelManager::letGoOfHeldPhoto()
 
 SImageModelData* CModelManager::heldPhoto() const
 {
-    if (m_heldSerial != m_loadSerial || m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount())
+    if (m_heldSerial != m_loadSerial || m_imgIndex < 0 || m_imgIndex >= m_previewModel->showlength())
         return nullptr;
     SImageModelData* item = m_previewModel->itemAt(m_imgDataIndex);
     return item == m_loadItem ? item : nullptr;
 }
 
+bool CModelManager::hasCurrentPhoto() const
+{
+    return m_imgIndex >= 0 && m_imgIndex < m_previewModel->showlength() && m_previewModel->itemAt(m_imgDataIndex);
+}
+
+void CModelManager::storeHeldEdit()
+{
+    keepHeldEdit();
+}
+
 bool CModelManager::saveCurInfo()
 {
-    if (m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount() || !m_previewModel->itemAt(m_imgDataIndex))
+    if (!hasCurrentPhoto())
         return false;
     // The slide's title and transition were made this photo's at the switch.
     saveCurTitle();
     if (SImageModelData* item = heldPhoto()) {
-        storePictureState(item);
+        storeEdit(item, StoreFiles::WhenChanged);
         return true;
     }
     // The editor still holds the photo before: the picture's state is stored
@@ -163,24 +198,49 @@ bool CModelManager::saveCurInfo()
     return true;
 }
 
-void CModelManager::storePictureState(SImageModelData* item)
+void CModelManager::storeEdit(SImageModelData* item, StoreFiles files)
 {
     qCDebug(lcHub) << "saveCurInfo" << (item->info ? item->info->basic->name : QString());
+    const SPhotoEdit edit = shownEdit();
+    // The zoom is the view's: it goes only into the colour file.
     item->zoom = m_editProperty->zoom();
-    item->rotate = m_editProperty->rotate();
-    item->flipState = m_editProperty->flipState();
-    if (!item->clip)
-        item->clip = std::make_unique<SClipRect>();
-    copyClipRect(item->clip.get(), m_clip.get());
-    if (m_editProvider)
-        item->color = m_editProvider->colorEdit()->toSetting();
+    if (item->edit() != edit)
+        item->setEdit(edit);
+    if (files == StoreFiles::WhenChanged) {
+        if (item->filesShowEdit() || filesComing(item, edit))
+            return;
+        // An edit undone by hand is no edit: no files, the photo shows and
+        // exports as its original.
+        if (edit.isNone()) {
+            setEditFiles(item, QString(), QString(), edit);
+            return;
+        }
+    }
+    writeEditFiles(item, edit);
+}
+
+void CModelManager::setEditFiles(SImageModelData* item, const QString& colorFile, const QString& lastFile,
+                                 const SPhotoEdit& shows)
+{
+    // The files and the edit they show change in one step, so no view turns
+    // an old picture by a new turn.
+    item->filesEdit = shows;
+    if (m_previewModel->itemAt(item->dataIndex) == item) {
+        m_previewModel->setEditFiles(item->dataIndex, colorFile, lastFile);
+        return;
+    }
+    // Not in the rows shown now: the next node that shows it reads the fields.
+    item->colorFile = colorFile;
+    item->lastFile = lastFile;
 }
 
 void CModelManager::saveTasker()
 {
-    if (!m_editProvider || m_imgIndex < 0 || m_imgIndex >= m_previewModel->rowCount()
-        || !m_previewModel->itemAt(m_imgDataIndex))
+    if (!m_editProvider || !hasCurrentPhoto()) {
+        // "OK" never does nothing without a word.
+        emit sigSaveFailed(tr("There is no photo to save."));
         return;
+    }
     if (SImageModelData* item = heldPhoto()) {
         startSave(item);
         return;
@@ -193,12 +253,11 @@ void CModelManager::saveTasker()
 void CModelManager::startSave(SImageModelData* item)
 {
     saveCurTitle();
-    writeEdit(item);
+    storeEdit(item, StoreFiles::Always);
 }
 
-void CModelManager::writeEdit(SImageModelData* item)
+void CModelManager::writeEditFiles(SImageModelData* item, const SPhotoEdit& edit)
 {
-    storePictureState(item);
     // The saved picture in the layer order of a reopen and the export; the
     // view shows it too, so what was seen at "OK" is what was saved.
     const QString settled = m_editProvider->settle();
@@ -208,26 +267,28 @@ void CModelManager::writeEdit(SImageModelData* item)
                                               m_editProperty->rotate(), m_editProperty->flipState());
     // The files go to the photo that was saved, whichever is current when they are written.
     if (job != 0)
-        m_pendingSaves.insert(job, item);
+        m_pendingSaves.insert(job, PendingSave{item, edit});
 }
 
 void CModelManager::saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH)
 {
-    *m_clip = SClipRect{picW, picH, clipX, clipY, clipW, clipH};
+    // A rectangle over the whole picture (the dialog untouched) is no crop.
+    *m_clip = SClipRect{picW, picH, clipX, clipY, clipW, clipH}.normalized();
 }
 
 void CModelManager::onSaveSuccess(quint64 job, const QString& colorFile, const QString& lastFile)
 {
-    SImageModelData* item = m_pendingSaves.take(job);
-    if (!item)
+    const PendingSave save = m_pendingSaves.take(job);
+    if (!save.item)
         return;
-    if (m_previewModel->itemAt(item->dataIndex) == item) {
-        m_previewModel->setEditFiles(item->dataIndex, colorFile, lastFile);
+    // Written for an edit the photo no longer keeps (undone, or changed
+    // again since): the files of the newer state count, not these.
+    if (save.edit != save.item->edit()) {
+        QFile::remove(colorFile);
+        QFile::remove(lastFile);
         return;
     }
-    // Not in the rows shown now: the next node that shows it reads the fields.
-    item->colorFile = colorFile;
-    item->lastFile = lastFile;
+    setEditFiles(save.item, colorFile, lastFile, save.edit);
 }
 
 void CModelManager::onSaveFailed(quint64 job, const QString& reason)

@@ -49,7 +49,10 @@ void CModelManager::registerPreviewVideoQml(QQmlEngine* engine)
 
 void CModelManager::startPreview(const QString& file, const QString& code, const QString& format, bool isPreview)
 {
-    keepSlideTitle(); // the show is read as the canvas shows it
+    // The video reads the records: the edit and the title on screen are
+    // stored first.
+    keepHeldEdit();
+    keepSlideTitle();
     m_previewVideo->setOutput(file, code, QString(), format, 25.0, QSize(1280, 720));
     m_previewVideo->startVideo(m_opener.get(), m_ending.get(), m_previewModel->getShowAllList(), !isPreview);
 }
@@ -62,8 +65,11 @@ void CModelManager::startNewPreview(const QString& file, const QString& name, co
     const int width = star < 0 ? 0 : number(size.left(star));
     const int height = star < 0 ? 0 : number(size.mid(star + 1));
     const double rate = fps.toDouble();
+    // The video reads the records: the edit and the title on screen are
+    // stored first.
+    keepHeldEdit();
+    keepSlideTitle();
     qCDebug(lcHub) << "slideshow video" << file << name << fourcc << rate << width << height << format << isPreview;
-    keepSlideTitle(); // the show is read as the canvas shows it
     m_previewVideo->setOutput(file, name, fourcc, format, rate, QSize(width, height));
     m_previewVideo->startVideo(m_opener.get(), m_ending.get(), m_previewModel->getShowAllList(), !isPreview);
 }

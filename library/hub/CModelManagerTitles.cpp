@@ -31,12 +31,18 @@ void CModelManager::initSlideshow()
     m_mouldStyleInfo = new CMouldStyleInfo(this);
     // The templates load while the main window comes up.
     m_mouldStyleInfo->start();
-    // Every entry into the slideshow starts at its first slide, so the
-    // canvas, the strip and the counter name the same one, whatever the
-    // grid or the last show left current.
+    // Every way out of the editor or the slideshow (the back button, a tool
+    // bar view, a node of the tree) keeps the edit shown in its photo, before
+    // anything else is shown. Every entry into the slideshow starts at its
+    // first slide, so the canvas, the strip and the counter name the same
+    // one, whatever the grid or the last show left current.
     connect(CGlobalValue::instance(), &CGlobalValue::currentViewChanged, this, [this] {
-        if (CGlobalValue::instance()->currentView() != QLatin1String("Slideshow")) {
+        keepHeldEdit();
+        const QString view = CGlobalValue::instance()->currentView();
+        if (view != QLatin1String("Slideshow")) {
             letGoOfSlideTitle(); // leaving the slideshow keeps the title typed
+            if (view == QLatin1String("Edit"))
+                showCurrentAmongShown();
             return;
         }
         setImgIndex(0);

@@ -53,9 +53,10 @@ QVariant CPreviewDataModel::data(const QModelIndex& index, int role) const
     case ColorRole: return item->colorFile.isEmpty() ? basic.path : item->colorFile;
     case EffectRole:
         // An edit's picture is kept unturned for the editor; the views show
-        // it turned and flipped, as it was saved.
+        // it turned and flipped by the edit it was saved with, which the
+        // record's may pass while newer files are written.
         if (!item->lastFile.isEmpty())
-            return CImgProvider::turnedId(item->lastFile, item->rotate, item->flipState);
+            return CImgProvider::turnedId(item->lastFile, item->filesEdit.rotate, item->filesEdit.flipState);
         return CImgProvider::turnedId(basic.path, 0, 0);
     case TimeRole: return basic.time;
     case LocationRole: return exif.place;

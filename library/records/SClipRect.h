@@ -13,6 +13,20 @@ struct SClipRect
 
     // A zero width or height means the photo has no crop; the origin may be 0.
     bool isValid() const { return picW != 0 && picH != 0 && clipW != 0 && clipH != 0; }
+    // A rectangle over the whole shown picture cuts nothing away: it is no crop.
+    bool coversPicture() const
+    {
+        return clipX <= 0 && clipY <= 0 && clipX + clipW >= picW && clipY + clipH >= picH;
+    }
+    // The crop that changes the picture, or the all-zero record of no crop.
+    SClipRect normalized() const { return isValid() && !coversPicture() ? *this : SClipRect(); }
+
+    bool operator==(const SClipRect& other) const
+    {
+        return picW == other.picW && picH == other.picH && clipX == other.clipX && clipY == other.clipY
+            && clipW == other.clipW && clipH == other.clipH;
+    }
+    bool operator!=(const SClipRect& other) const { return !(*this == other); }
 };
 
 // Copies source into target; without a source the target only becomes

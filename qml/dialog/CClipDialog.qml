@@ -24,10 +24,10 @@ CBasicDialog {
     Component.onCompleted: {
         rotate = EditProperty.rotate
         flipState = EditProperty.flipState
-        ModelMgr.keepHeldPhoto(true)
+        ModelMgr.keepHeldPhoto(root, true)
     }
-    Component.onDestruction: ModelMgr.keepHeldPhoto(false)
-    onClosed: ModelMgr.keepHeldPhoto(false)
+    Component.onDestruction: ModelMgr.keepHeldPhoto(root, false)
+    onClosed: ModelMgr.keepHeldPhoto(root, false)
 
     // The rectangle is drawn on the turned picture; the crop is kept on the
     // picture before the turn, which the view then turns.

@@ -299,6 +299,8 @@ Item {
     property var exportProgressDialog: null
     property var exportFailDialog: null
     function showExportDialog() {
+        // Export and print read the photos' records: the edit on screen is stored first.
+        ModelMgr.storeHeldEdit()
         if (!exportDialog) {
             exportDialog = create("newexport/CExports.qml", Qt.size(930, 640))
             if (!exportDialog)

@@ -564,8 +564,8 @@ private slots:
         QVERIFY(ok && ok->isVisible());
         click(m_frame->window(), ok);
         QTRY_VERIFY_WITH_TIMEOUT(itemB->lastFile.contains(QLatin1String("Brevanta_")), 10000);
-        QVERIFY(itemB->color);
-        QCOMPARE(*itemB->color, SColorSetting());
+        // No colours at all: no edit has one form, no record.
+        QVERIFY(!itemB->color);
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->lastFile), pictureB), 0);
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->colorFile),
                                                       CEditRender::transformed(pictureB, itemB->zoom, 0, 0)),

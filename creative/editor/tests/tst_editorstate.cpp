@@ -5,10 +5,14 @@
 #include "editor/CEditRender.h"
 #include "editor/CSaveImgTasker.h"
 #include "records/SClipRect.h"
+#include "records/SImageModelData.h"
+#include "records/SPhotoEdit.h"
 
 #include <QImage>
 #include <QSignalSpy>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(SClipRect)
 
 namespace {
 
@@ -172,6 +176,42 @@ private slots:
         copyClipRect(&target, &origin);
         QVERIFY(target.isValid());
         QCOMPARE(target.clipX, 0);
+    }
+
+    // No edit has one form: an invalid crop, one over the whole picture, a
+    // full turn and colours all at 0 are no edit, in the value and in the
+    // record, which then keeps no crop or colour record at all.
+    void noEditHasOneForm_data()
+    {
+        QTest::addColumn<SClipRect>("clip");
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<bool>("none");
+        QTest::newRow("zero crop") << SClipRect() << 0 << true;
+        QTest::newRow("crop without width") << SClipRect{800, 450, 10, 10, 0, 300} << 0 << true;
+        QTest::newRow("whole picture") << SClipRect{800, 450, 0, 0, 800, 450} << 360 << true;
+        QTest::newRow("past the picture") << SClipRect{800, 450, -2, -1, 803, 452} << -360 << true;
+        QTest::newRow("a crop") << SClipRect{800, 450, 0, 0, 799, 450} << 0 << false;
+        QTest::newRow("a turn") << SClipRect() << -90 << false;
+    }
+    void noEditHasOneForm()
+    {
+        QFETCH(SClipRect, clip);
+        QFETCH(int, rotate);
+        QFETCH(bool, none);
+        SPhotoEdit edit;
+        edit.clip = clip;
+        edit.rotate = rotate;
+        QCOMPARE(edit.isNone(), none);
+        QCOMPARE(edit.normalized() == SPhotoEdit(), none);
+        SImageModelData item;
+        item.color = std::make_unique<SColorSetting>();
+        item.setEdit(edit);
+        QCOMPARE(item.edit(), edit.normalized());
+        QVERIFY(!item.color);
+        QCOMPARE(bool(item.clip), !none && clip.isValid());
+        QCOMPARE(CEditRender(item).changesPicture(), !none);
+        if (rotate < 0 && !none)
+            QCOMPARE(item.rotate, 270);
     }
 };
 

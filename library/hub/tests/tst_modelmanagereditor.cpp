@@ -111,6 +111,9 @@ private slots:
         items[1]->clip = std::make_unique<SClipRect>(SClipRect{240, 150, 0, 0, 120, 75});
         items[1]->color = std::make_unique<SColorSetting>();
         items[1]->color->vibrance = 35;
+        // Saved before, with the files of that edit.
+        items[1]->lastFile = QStringLiteral("/saved/Brevanta_1.png");
+        items[1]->filesEdit = items[1]->edit();
         int renders = 0;
         hub.editProvider()->colorEdit()->setAdjuster(std::make_unique<CountingLumivex>(&renders));
         hub.setImgIndex(1);
@@ -129,7 +132,7 @@ private slots:
         QVERIFY(!hub.currentClip()->isValid());
         // Left as it was loaded: nothing to keep, so nothing is written.
         QTest::qWait(200);
-        QVERIFY(items[1]->lastFile.isEmpty());
+        QCOMPARE(items[1]->lastFile, QStringLiteral("/saved/Brevanta_1.png"));
     }
 
     // Turned, cropped and coloured, then another photo: the edit goes into
@@ -193,13 +196,14 @@ private slots:
         const QList<SImageModelData*> items = fill(hub, 2);
         QTRY_VERIFY(shows(hub, 0));
         hub.setImgIndex(1);
-        hub.keepHeldPhoto(true);
+        QObject dialog;
+        hub.keepHeldPhoto(&dialog, true);
         QTest::qWait(300); // photo 1 is ready by now
         QVERIFY(shows(hub, 0));
         hub.saveClip(200, 150, 0, 0, 100, 150);
         hub.editProvider()->clip(200, 150, 0, 0, 100, 150);
         hub.setImgMem(hub.editProvider()->color());
-        hub.keepHeldPhoto(false);
+        hub.keepHeldPhoto(&dialog, false);
         QVERIFY(shows(hub, 1));
         QVERIFY(!hub.currentClip()->isValid());
         QVERIFY(!items[1]->clip || !items[1]->clip->isValid());
@@ -207,6 +211,55 @@ private slots:
         QCOMPARE(items[0]->clip->clipW, 100);
         QTRY_VERIFY_WITH_TIMEOUT(!items[0]->lastFile.isEmpty(), 10000);
         QCOMPARE(QImage(items[0]->lastFile).size(), QSize(100, 150));
+    }
+
+    // Each holder lets go of its own hold only: one that lets go twice (a
+    // dialog closed, then destroyed later) frees nothing another keeps, and
+    // a holder destroyed lets go.
+    void everyHolderKeepsThePhotoForItself()
+    {
+        CModelManager hub;
+        fill(hub, 2);
+        QTRY_VERIFY(shows(hub, 0));
+        auto first = std::make_unique<QObject>();
+        auto second = std::make_unique<QObject>();
+        hub.keepHeldPhoto(first.get(), true);
+        hub.keepHeldPhoto(first.get(), false);
+        hub.setImgIndex(1);
+        hub.keepHeldPhoto(second.get(), true);
+        QTest::qWait(300); // photo 1 is ready by now
+        hub.keepHeldPhoto(first.get(), false);
+        first.reset();
+        QVERIFY(shows(hub, 0));
+        second.reset();
+        QVERIFY(shows(hub, 1));
+    }
+
+    // A turn stored with its save on the way, then undone and stored again:
+    // no edit, no files, and the save that lands for the turn is dropped
+    // with its files.
+    void saveForAnEditNoLongerKeptIsDropped()
+    {
+        CModelManager hub;
+        const QList<SImageModelData*> items = fill(hub, 1);
+        QTRY_VERIFY(shows(hub, 0));
+        QSignalSpy saved(hub.saveImgTasker(), &CSaveImgTasker::saveSuccess);
+        hub.editProperty()->rightRotate90();
+        hub.storeHeldEdit();
+        QCOMPARE(items[0]->rotate, 90);
+        hub.editProperty()->leftRotate90();
+        hub.storeHeldEdit();
+        QVERIFY(items[0]->edit().isNone());
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+        QTest::qWait(50);
+        QVERIFY(items[0]->lastFile.isEmpty() && items[0]->colorFile.isEmpty());
+        const QString written = saved.first().at(2).toString();
+        QVERIFY(!written.isEmpty());
+        QVERIFY(!QFile::exists(written));
+        // Stored again unchanged: nothing more is written.
+        hub.storeHeldEdit();
+        QTest::qWait(200);
+        QCOMPARE(saved.size(), 1);
     }
 
     void slideshowPagesStartFromAResetView()
@@ -365,8 +418,9 @@ private slots:
         QVERIFY(!items[1]->color);
 
         QTRY_VERIFY(shows(hub, 1));
-        QVERIFY(items[1]->color);
-        QCOMPARE(*items[1]->color, SColorSetting());
+        // Photo 1 is stored as it stands: no edit, in the one form of none.
+        QVERIFY(items[1]->edit().isNone());
+        QVERIFY(!items[1]->color);
         QCOMPARE(items[1]->rotate, 0);
         QCOMPARE(items[0]->rotate, 90);
         QCOMPARE(items[0]->flipState, int(CImgEditProperty::VerFlip));

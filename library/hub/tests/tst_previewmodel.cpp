@@ -75,9 +75,9 @@ private slots:
         QCOMPARE(model.data(first, CPreviewDataModel::ResoluSizeRole).toLongLong(), 9000000LL);
         QCOMPARE(model.data(first, CPreviewDataModel::ResolutionRole).toString(), QStringLiteral("3000 X 3000"));
         QCOMPARE(model.data(first, CPreviewDataModel::EffectRole).toString(), QStringLiteral("%2Ftmp%2F50%25%20%23%C3%A9.png"));
-        // Turned and flipped when saved: the views ask for the picture as saved.
-        square->rotate = 90;
-        square->flipState = 1;
+        // Saved turned and flipped: the views ask for the picture as its files were saved.
+        square->filesEdit.rotate = 90;
+        square->filesEdit.flipState = 1;
         QCOMPARE(model.data(first, CPreviewDataModel::EffectRole).toString(),
                  QStringLiteral("%2Ftmp%2F50%25%20%23%C3%A9.png?turn=90&flip=1"));
         // A photo never saved is shown as its file is, whatever its state.
