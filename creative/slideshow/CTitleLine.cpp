@@ -1,0 +1,102 @@
+#include "slideshow/CTitleLine.h"
+
+#include "Torvelle.h"
+#include "records/SPageText.h"
+#include "slideshow/CFontResolver.h"
+
+#include <QColor>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QString CTitleLine::fontFile(const SPageText& line)
+{
+    if (!line.font.isEmpty() && QFileInfo(line.font).isFile())
+        return line.font;
+    if (!line.family.isEmpty()) {
+        const QString file = CFontResolver::fileForFamily(line.family, line.bold, line.italic);
+        if (!file.isEmpty())
+            return file;
+    }
+    // A family name or a missing file: an installed font that covers the text.
+    return CFontResolver::fallbackFile(line.text);
+}
+
+TextInfo CTitleLine::designInfo(const SPageText& line)
+{
+    TextInfo text;
+    text.fontPath = QFile::encodeName(fontFile(line)).toStdString();
+    text.fontSize = line.fontSize;
+    const QColor colour(line.color);
+    if (colour.isValid()) {
+        text.red = colour.red();
+        text.green = colour.green();
+        text.blue = colour.blue();
+    }
+    text.text = line.text.toStdString();
+    text.x = line.x;
+    text.y = line.y;
+    text.index = line.index;
+    text.animationType = line.motionStyle;
+    text.startTime = line.frame2Start;
+    text.duration = line.frame2Last;
+    return text;
+}
+
+void CTitleLine::keepInFrame(TextInfo& title)
+{
+    // The box spans x - w / 2 .. x - w / 2 + w across and y - h .. y down.
+    const int w = title.textWidth;
+    const int h = title.textHeight;
+    if (w > 0 && w <= kDesignWidth)
+        title.x = std::clamp(title.x, w / 2, kDesignWidth - w + w / 2);
+    if (h > 0 && h <= kDesignHeight)
+        title.y = std::clamp(title.y, h, kDesignHeight);
+}
+
+TextInfo CTitleLine::textInfo(const SPageText& line, float scale)
+{
+    TextInfo text = designInfo(line);
+    if (!text.text.empty()) {
+        TextInfo measured = text;
+        Torvelle::finishedTitle(measured);
+        keepInFrame(measured);
+        text.x = measured.x;
+        text.y = measured.y;
+    }
+    text.fontSize = int(line.fontSize * scale);
+    text.x = int(text.x * scale);
+    text.y = int(text.y * scale);
+    return text;
+}
+
+CTitleLine::SPicture CTitleLine::draw(const SPageText& line)
+{
+    TextInfo title = designInfo(line);
+    const cv::Mat glyphs = title.text.empty() ? cv::Mat() : Torvelle::finishedTitle(title);
+    SPicture out;
+    if (glyphs.empty()) {
+        // No glyphs: a box to click into, as high as the line would be.
+        const int side = std::max(1, line.fontSize);
+        out.box = QRect(line.x - side / 2, line.y - side, side, side);
+        out.picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        out.picture.fill(Qt::transparent);
+        return out;
+    }
+    keepInFrame(title);
+    out.box = QRect(title.x - title.textWidth / 2, title.y - title.textHeight, title.textWidth, title.textHeight);
+    QImage picture(glyphs.cols, glyphs.rows, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QRgb ink = qRgb(title.red, title.green, title.blue);
+    for (int y = 0; y < glyphs.rows; ++y) {
+        const uchar* from = glyphs.ptr<uchar>(y);
+        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < glyphs.cols; ++x) {
+            if (from[x])
+                to[x] = ink;
+        }
+    }
+    out.picture = picture;
+    return out;
+}
