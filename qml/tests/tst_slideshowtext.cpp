@@ -13,6 +13,7 @@
 #include "records/SImageModelData.h"
 #include "records/SPageStyle.h"
 #include "slideshow/CMouldStyleInfo.h"
+#include "slideshow/CPageModel.h"
 #include "slideshow/CTextStyle.h"
 #include "slideshow/LTPreViewVideo.h"
 #include "TestMain.h"
@@ -163,6 +164,55 @@ QString describe(const QRectF& r)
 }
 
 const QRectF kFrame(0, 0, 1920, 1080);
+
+// Selects everything in the focused field, types text (Latin letters) and
+// ends with Enter.
+void retype(QQuickWindow* window, const QString& text)
+{
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    QTest::keyClick(window, Qt::Key_Return);
+}
+
+// The pixels where two pictures differ clearly, as a 0/1 map.
+QVector<bool> changed(const QImage& a, const QImage& b)
+{
+    QVector<bool> out(a.width() * a.height(), false);
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            out[y * a.width() + x] = qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))) > 60;
+        }
+    }
+    return out;
+}
+
+// The share of the set pixels of `of` within `reach` pixels of a set pixel
+// of `in`, inside box.
+double nearShare(const QVector<bool>& of, const QVector<bool>& in, const QRect& box, int width, int reach)
+{
+    int set = 0;
+    int near = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!of[y * width + x])
+                continue;
+            ++set;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx;
+                    const int v = y + dy;
+                    found = u >= 0 && v >= 0 && u < width && v * width + u < in.size() && in[v * width + u];
+                }
+            near += found;
+        }
+    }
+    return set ? double(near) / set : 0.0;
+}
 
 } // namespace
 
@@ -391,6 +441,123 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
         QVERIFY(shapedMasks >= 3);
+    }
+
+    // An opener whose first line is bold italic and an ending whose first is
+    // bold: each first line typed anew, each second line emptied, left, and
+    // typed into again through the box it kept. In the video each line lies
+    // in the box the canvas showed, across it; the glyphs the canvas showed
+    // are the video's (the same face: each one's pixels lie by the other's).
+    void pageLinesInTheVideosFaces()
+    {
+        openSlideshow(1);
+        QQuickWindow* window = m_frame->window();
+        CModelManager* hub = m_frame->hub();
+        CPageModel* lines = hub->pageModel();
+        hub->setPageStart(1);
+        hub->setPageEnd(4);
+        QVERIFY(hub->opener() && hub->ending());
+        QVERIFY(hub->opener()->texts.first()->font.endsWith(QLatin1String("BoldItalic.ttf")));
+        QVERIFY(hub->ending()->texts.first()->font.endsWith(QLatin1String("Sans-Bold.ttf")));
+        const QStringList typed{QStringLiteral("Roman Holiday"), QStringLiteral("Again")};
+        const int pageIndex[2] = {-1, 1};
+        QList<QRectF> boxes[2];
+        QImage shown[2];
+        const auto fieldsOf = [&](const SPageStyle* page) {
+            QList<QQuickItem*> fields;
+            [&] {
+                QTRY_VERIFY((fields = allNamed(slideView(), QStringLiteral("pageTextField"))).size() == 2
+                            && fields.first()->property("text").toString() == page->texts.first()->text);
+            }();
+            return fields;
+        };
+        for (int page = 0; page < 2; ++page) {
+            hub->setImgIndex(pageIndex[page]);
+            SPageStyle* style = page == 0 ? hub->opener() : hub->ending();
+            const QList<QQuickItem*> fields = fieldsOf(style);
+            QCOMPARE(fields.size(), 2);
+            // A colour no clip comes near, as the text would be given one.
+            for (int line = 0; line < 2; ++line)
+                QVERIFY(lines->setData(lines->index(line), QStringLiteral("#00ff00"), CPageModel::ColorRole));
+            click(window, fields[0]);
+            QTRY_VERIFY(fields[0]->hasActiveFocus());
+            retype(window, typed[0]);
+            QTRY_VERIFY(!fields[0]->hasActiveFocus());
+            QCOMPARE(style->texts[0]->text, typed[0]);
+            // Emptied and left, the line keeps a box that takes a click.
+            click(window, fields[1]);
+            QTRY_VERIFY(fields[1]->hasActiveFocus());
+            retype(window, QString());
+            QTRY_VERIFY(!fields[1]->hasActiveFocus());
+            QCOMPARE(style->texts[1]->text, QString());
+            QTRY_VERIFY(fields[1]->width() > 10 && fields[1]->height() > 10);
+            click(window, fields[1]);
+            QTRY_VERIFY(fields[1]->hasActiveFocus());
+            retype(window, typed[1]);
+            QTRY_VERIFY(!fields[1]->hasActiveFocus());
+            QCOMPARE(style->texts[1]->text, typed[1]);
+            QTRY_VERIFY(named(fields[1], QStringLiteral("pageTextPicture"))->isVisible());
+            for (int line = 0; line < 2; ++line)
+                boxes[page] << designRect(fields[line], canvas());
+            QTRY_COMPARE(named(slideView(), QStringLiteral("pagePicture"))->property("status").toInt(), 1);
+            shown[page] = canvasPicture();
+        }
+        QTemporaryDir scratch;
+        QDir().mkpath(scratch.filePath("typed"));
+        QDir().mkpath(scratch.filePath("plain"));
+        const QString withLines = exportShow(scratch.filePath("typed"));
+        QVERIFY(!withLines.isEmpty());
+        // The same pages without their texts, on the canvas and in a video.
+        QImage plainShown[2];
+        for (int page = 0; page < 2; ++page) {
+            hub->setImgIndex(pageIndex[page]);
+            SPageStyle* style = page == 0 ? hub->opener() : hub->ending();
+            fieldsOf(style);
+            for (int line = 0; line < 2; ++line)
+                QVERIFY(lines->setData(lines->index(line), QString(), CPageModel::TextRole));
+            QTRY_VERIFY(allNamed(slideView(), QStringLiteral("pageTextField")).first()->property("text").toString().isEmpty());
+            QTest::qWait(100);
+            plainShown[page] = canvasPicture();
+        }
+        const QString plain = exportShow(scratch.filePath("plain"));
+        QVERIFY(!plain.isEmpty());
+
+        QByteArray out;
+        QVERIFY(brevanta::test::runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v",
+                                                    "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                                    hub->opener()->videoPath}, &out));
+        const int openerLast = out.trimmed().toInt() - 1;
+        QVERIFY(brevanta::test::runTool("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v",
+                                                    "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                                    withLines}, &out));
+        const int last = out.trimmed().toInt() - 1;
+        QVERIFY(openerLast > 0 && last > openerLast);
+        QDir().mkpath(scratch.filePath("a"));
+        QDir().mkpath(scratch.filePath("b"));
+        const QList<QImage> typedFrames = videoFrames(withLines, {openerLast, last}, scratch.filePath("a"));
+        const QList<QImage> plainFrames = videoFrames(plain, {openerLast, last}, scratch.filePath("b"));
+        QCOMPARE(typedFrames.size(), 2);
+        QCOMPARE(plainFrames.size(), 2);
+        QStringList faults;
+        for (int page = 0; page < 2; ++page) {
+            const SDifference d = difference(typedFrames[page], plainFrames[page], boxes[page]);
+            if (d.count < 500 || d.outside > d.count * 0.02)
+                faults << QStringLiteral("page %1: %2 px, %3 outside the lines").arg(page).arg(d.count).arg(d.outside);
+            const QVector<bool> inVideo = changed(typedFrames[page], plainFrames[page]);
+            const QVector<bool> onCanvas = changed(shown[page], plainShown[page]);
+            for (int line = 0; line < 2; ++line) {
+                const QRectF& box = boxes[page][line];
+                const QRect& drawn = d.boundsIn[line];
+                const QRect around = box.toAlignedRect().adjusted(-4, -4, 4, 4) & kFrame.toRect();
+                const double videoByCanvas = nearShare(inVideo, onCanvas, around, 1920, 3);
+                const double canvasByVideo = nearShare(onCanvas, inVideo, around, 1920, 3);
+                if (drawn.width() < box.width() * 0.9 || videoByCanvas < 0.9 || canvasByVideo < 0.9)
+                    faults << QStringLiteral("page %1 line %2: drawn at %3, shown at %4; %5 of the video's pixels by the canvas's, %6 of the canvas's by the video's")
+                                  .arg(page).arg(line).arg(describe(drawn)).arg(describe(box))
+                                  .arg(videoByCanvas, 0, 'f', 2).arg(canvasByVideo, 0, 'f', 2);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 };
 
