@@ -12,8 +12,6 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
-#include <algorithm>
-
 namespace {
 
 // The frame of a title clip that the video holds: the last of its title clip.
@@ -133,16 +131,8 @@ const CTitleLine::SPicture& CTextStyle::shownLine() const
 
 QPoint CTextStyle::anchorFor(int left, int top) const
 {
-    const QRect box = lineBox();
-    const int w = box.width();
-    const int h = box.height();
-    int x = left + w / 2;
-    int y = top + h;
-    if (w <= CTitleLine::kDesignWidth)
-        x = std::clamp(x, w / 2, CTitleLine::kDesignWidth - w + w / 2);
-    if (h <= CTitleLine::kDesignHeight)
-        y = std::clamp(y, h, CTitleLine::kDesignHeight);
-    return QPoint(x, y);
+    const QSize extent = lineBox().size();
+    return CTitleLine::anchorInFrame(QPoint(left + extent.width() / 2, top + extent.height()), extent);
 }
 
 QImage CTextStyle::titlePicture() const

@@ -44,15 +44,23 @@ TextInfo CTitleLine::designInfo(const SPageText& line)
     return text;
 }
 
-void CTitleLine::keepInFrame(TextInfo& title)
+QPoint CTitleLine::anchorInFrame(QPoint anchor, QSize extent)
 {
     // The box spans x - w / 2 .. x - w / 2 + w across and y - h .. y down.
-    const int w = title.textWidth;
-    const int h = title.textHeight;
+    const int w = extent.width();
+    const int h = extent.height();
     if (w > 0 && w <= kDesignWidth)
-        title.x = std::clamp(title.x, w / 2, kDesignWidth - w + w / 2);
+        anchor.setX(std::clamp(anchor.x(), w / 2, kDesignWidth - w + w / 2));
     if (h > 0 && h <= kDesignHeight)
-        title.y = std::clamp(title.y, h, kDesignHeight);
+        anchor.setY(std::clamp(anchor.y(), h, kDesignHeight));
+    return anchor;
+}
+
+void CTitleLine::keepInFrame(TextInfo& title)
+{
+    const QPoint kept = anchorInFrame(QPoint(title.x, title.y), QSize(title.textWidth, title.textHeight));
+    title.x = kept.x();
+    title.y = kept.y();
 }
 
 TextInfo CTitleLine::textInfo(const SPageText& line, float scale)
@@ -79,7 +87,8 @@ CTitleLine::SPicture CTitleLine::draw(const SPageText& line)
     if (glyphs.empty()) {
         // No glyphs: a box to click into, as high as the line would be.
         const int side = std::max(1, line.fontSize);
-        out.box = QRect(line.x - side / 2, line.y - side, side, side);
+        const QPoint anchor = anchorInFrame(QPoint(line.x, line.y), QSize(side, side));
+        out.box = QRect(anchor.x() - side / 2, anchor.y() - side, side, side);
         out.picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
         out.picture.fill(Qt::transparent);
         return out;

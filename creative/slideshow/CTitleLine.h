@@ -3,7 +3,9 @@
 #include "TextInfo.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 struct SPageText;
@@ -34,6 +36,11 @@ public:
     static TextInfo textInfo(const SPageText& line, float scale);
     // line drawn at the design size, where the video draws it.
     static SPicture draw(const SPageText& line);
+
+    // The anchor nearest `anchor` at which a line box of `extent` (standing
+    // with the middle of its bottom edge on its anchor) lies in the frame; a
+    // box larger than the frame keeps its anchor on that side.
+    static QPoint anchorInFrame(QPoint anchor, QSize extent);
 
     // The design frame every template is laid out in.
     static constexpr int kDesignWidth = 1920;
