@@ -85,11 +85,12 @@ CTitleLine::SPicture CTitleLine::draw(const SPageText& line)
     const cv::Mat glyphs = title.text.empty() ? cv::Mat() : Torvelle::finishedTitle(title);
     SPicture out;
     if (glyphs.empty()) {
-        // No glyphs: a box to click into, as high as the line would be.
-        const int side = std::max(1, line.fontSize);
-        const QPoint anchor = anchorInFrame(QPoint(line.x, line.y), QSize(side, side));
-        out.box = QRect(anchor.x() - side / 2, anchor.y() - side, side, side);
-        out.picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        // No glyphs: a box to click into, as high as the line would be and
+        // three times as wide, centred on the anchor.
+        const QSize extent(3 * std::max(1, line.fontSize), std::max(1, line.fontSize));
+        const QPoint anchor = anchorInFrame(QPoint(line.x, line.y), extent);
+        out.box = QRect(QPoint(anchor.x() - extent.width() / 2, anchor.y() - extent.height()), extent);
+        out.picture = QImage(extent, QImage::Format_ARGB32_Premultiplied);
         out.picture.fill(Qt::transparent);
         return out;
     }

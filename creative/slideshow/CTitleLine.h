@@ -23,8 +23,8 @@ public:
         // transparent for an empty line.
         QImage picture;
         // Where the line stands once its animation has finished. An empty
-        // line keeps a square box as high as the line, centred on its anchor,
-        // so the user can click into it.
+        // line keeps a box as high as the line and three times as wide,
+        // centred on its anchor, so the user can click into it.
         QRect box;
     };
 

@@ -141,6 +141,14 @@ Item {
             y: box_role.y * root.rate
             width: box_role.width * root.rate
             height: box_role.height * root.rate
+            // An emptied line shows where to click, as the title's handle does.
+            Rectangle {
+                anchors.fill: parent
+                visible: !field.editing && field.text === ""
+                color: "#19e3e3e3"
+                border.width: 2
+                border.color: "#33f3e1e1"
+            }
             LoadImage {
                 objectName: "pageTextPicture"
                 anchors.fill: parent

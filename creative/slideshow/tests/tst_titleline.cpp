@@ -88,8 +88,8 @@ private slots:
     void anEmptyLineKeepsABoxToClick()
     {
         const CTitleLine::SPicture drawn = CTitleLine::draw(lineAt(500, 400, QString(), m_font));
-        QCOMPARE(drawn.box, QRect(500 - 32, 400 - 64, 64, 64));
-        QCOMPARE(drawn.picture.size(), QSize(64, 64));
+        QCOMPARE(drawn.box, QRect(500 - 96, 400 - 64, 192, 64));
+        QCOMPARE(drawn.picture.size(), QSize(192, 64));
         QCOMPARE(drawn.picture.pixel(32, 32), 0u);
     }
 
