@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 QString CTitleLine::fontFile(const SPageText& line)
 {
@@ -44,21 +45,21 @@ TextInfo CTitleLine::designInfo(const SPageText& line)
     return text;
 }
 
-QPoint CTitleLine::anchorInFrame(QPoint anchor, QSize extent)
+QPoint CTitleLine::anchorInFrame(QPoint anchor, QSize extent, QSize frame)
 {
     // The box spans x - w / 2 .. x - w / 2 + w across and y - h .. y down.
     const int w = extent.width();
     const int h = extent.height();
-    if (w > 0 && w <= kDesignWidth)
-        anchor.setX(std::clamp(anchor.x(), w / 2, kDesignWidth - w + w / 2));
-    if (h > 0 && h <= kDesignHeight)
-        anchor.setY(std::clamp(anchor.y(), h, kDesignHeight));
+    if (w > 0 && w <= frame.width())
+        anchor.setX(std::clamp(anchor.x(), w / 2, frame.width() - w + w / 2));
+    if (h > 0 && h <= frame.height())
+        anchor.setY(std::clamp(anchor.y(), h, frame.height()));
     return anchor;
 }
 
-void CTitleLine::keepInFrame(TextInfo& title)
+void CTitleLine::keepInFrame(TextInfo& title, QSize frame)
 {
-    const QPoint kept = anchorInFrame(QPoint(title.x, title.y), QSize(title.textWidth, title.textHeight));
+    const QPoint kept = anchorInFrame(QPoint(title.x, title.y), QSize(title.textWidth, title.textHeight), frame);
     title.x = kept.x();
     title.y = kept.y();
 }
@@ -66,16 +67,19 @@ void CTitleLine::keepInFrame(TextInfo& title)
 TextInfo CTitleLine::textInfo(const SPageText& line, float scale)
 {
     TextInfo text = designInfo(line);
-    if (!text.text.empty()) {
-        TextInfo measured = text;
-        Torvelle::finishedTitle(measured);
-        keepInFrame(measured);
-        text.x = measured.x;
-        text.y = measured.y;
-    }
     text.fontSize = int(line.fontSize * scale);
-    text.x = int(text.x * scale);
-    text.y = int(text.y * scale);
+    text.x = int(line.x * scale);
+    text.y = int(line.y * scale);
+    if (text.text.empty())
+        return text;
+    // Measured as the frame will draw it, at its own scale, so a frame of any
+    // size holds the whole line.
+    const QSize frame(int(std::lround(kDesignWidth * scale)), int(std::lround(kDesignHeight * scale)));
+    TextInfo measured = text;
+    Torvelle::finishedTitle(measured);
+    keepInFrame(measured, frame);
+    text.x = measured.x;
+    text.y = measured.y;
     return text;
 }
 
@@ -94,7 +98,7 @@ CTitleLine::SPicture CTitleLine::draw(const SPageText& line)
         out.picture.fill(Qt::transparent);
         return out;
     }
-    keepInFrame(title);
+    keepInFrame(title, QSize(kDesignWidth, kDesignHeight));
     out.box = QRect(title.x - title.textWidth / 2, title.y - title.textHeight, title.textWidth, title.textHeight);
     QImage picture(glyphs.cols, glyphs.rows, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);

@@ -17,6 +17,10 @@ struct SPageText;
 class CTitleLine
 {
 public:
+    // The design frame every template is laid out in.
+    static constexpr int kDesignWidth = 1920;
+    static constexpr int kDesignHeight = 1080;
+
     struct SPicture
     {
         // The glyphs in the line's colour on transparent, the size of box;
@@ -38,17 +42,14 @@ public:
     static SPicture draw(const SPageText& line);
 
     // The anchor nearest `anchor` at which a line box of `extent` (standing
-    // with the middle of its bottom edge on its anchor) lies in the frame; a
+    // with the middle of its bottom edge on its anchor) lies in `frame`; a
     // box larger than the frame keeps its anchor on that side.
-    static QPoint anchorInFrame(QPoint anchor, QSize extent);
+    static QPoint anchorInFrame(QPoint anchor, QSize extent, QSize frame = QSize(kDesignWidth, kDesignHeight));
 
-    // The design frame every template is laid out in.
-    static constexpr int kDesignWidth = 1920;
-    static constexpr int kDesignHeight = 1080;
 
 private:
     // The composer's record of line in the design space, its anchor as given.
     static TextInfo designInfo(const SPageText& line);
-    // Moves the anchor of a measured title so its box lies in the frame.
-    static void keepInFrame(TextInfo& title);
+    // Moves the anchor of a measured title so its box lies in frame.
+    static void keepInFrame(TextInfo& title, QSize frame);
 };

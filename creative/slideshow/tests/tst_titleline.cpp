@@ -79,10 +79,13 @@ private slots:
             for (int x = 0; x < drawn.picture.width() && !inked; ++x)
                 inked = drawn.picture.pixel(x, y) == qRgb(0x10, 0x20, 0x30);
         QVERIFY(inked);
-        // At another scale the video takes the kept anchor, scaled.
-        const TextInfo small = CTitleLine::textInfo(line, 0.5f);
-        QCOMPARE(QPoint(small.x, small.y), QPoint(video.x / 2, video.y / 2));
-        QCOMPARE(small.fontSize, 32);
+        // A frame of another size holds the whole line too, about where the
+        // canvas shows it.
+        const TextInfo small = CTitleLine::textInfo(line, 2.0f / 3.0f);
+        QCOMPARE(small.fontSize, 42);
+        QVERIFY(QRect(0, 0, 1280, 720).contains(composerBox(small)));
+        QVERIFY2(qAbs(small.x - video.x * 2 / 3) <= 8 && qAbs(small.y - video.y * 2 / 3) <= 8,
+                 qPrintable(QStringLiteral("%1,%2 against %3,%4").arg(small.x).arg(small.y).arg(video.x).arg(video.y)));
     }
 
     void anEmptyLineKeepsABoxToClick()
