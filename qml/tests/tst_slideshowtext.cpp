@@ -414,6 +414,7 @@ private slots:
             const double gap[5] = {0, c.box.left(), 1920 - c.box.right(), c.box.top(), 1080 - c.box.bottom()};
             // The whole line, and the box its own: the text reaches across it.
             const bool whole = d.bounds.width() >= c.box.width() * 0.9 && d.bounds.height() >= c.box.height() * 0.6;
+            qInfo().noquote() << seen;
             if (d.count < 300 || d.outside > d.count * 0.02 || !inFrame || gap[c.place] > 1.5 || !whole)
                 faults << seen;
 
