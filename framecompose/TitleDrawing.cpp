@@ -39,7 +39,7 @@ std::string typedPart(const std::string& text, double p)
 // is centred where the template's text was, and the canvas shows it there.
 // The extent is measured at the size drawn this frame, so the growing and
 // shrinking kinds stay centred on their anchor.
-bool placeTitle(TorvelleState& state, TextInfo& title, CTitleTextRenderer& renderer, double p)
+bool placeTitle(int backgroundWidth, TextInfo& title, CTitleTextRenderer& renderer, double p)
 {
     const int kind = title.animationType;
     if (kind < 0 || kind > 7)
@@ -62,7 +62,7 @@ bool placeTitle(TorvelleState& state, TextInfo& title, CTitleTextRenderer& rende
         title.curX = truncated(truncated((x0 + w) * p) - w);
         break;
     case 2:
-        title.curX = truncated(truncated((state.backgroundSize.width() - x0) * (1 - p)) + x0);
+        title.curX = truncated(truncated((backgroundWidth - x0) * (1 - p)) + x0);
         break;
     case 3:
         title.curY = truncated(truncated((h - y0 + kRiseBase) * (1 - p)) - h);
@@ -76,7 +76,33 @@ bool placeTitle(TorvelleState& state, TextInfo& title, CTitleTextRenderer& rende
     return kind != 3 || title.curY > 0;
 }
 
+void prepareRenderer(TextInfo& title)
+{
+    if (title.renderer)
+        return;
+    title.renderer = std::make_shared<CTitleTextRenderer>();
+    title.renderer->init(title.fontPath, title.text);
+    title.renderer->setFont(title.fontSize, 0, 0.5, 0.1);
+}
+
 } // namespace
+
+cv::Mat drawFinishedTitle(TextInfo& title)
+{
+    prepareRenderer(title);
+    // Finished, every kind stands where kind 0 does, so the background's
+    // width plays no part; kind 3, which the video shows only while it
+    // rises, is shown where it would rest.
+    placeTitle(0, title, *title.renderer, 1.0);
+    if (title.textWidth <= 0 || title.textHeight <= 0)
+        return cv::Mat();
+    cv::Mat picture(title.textHeight, title.textWidth, CV_8UC3, cv::Scalar::all(0));
+    cv::Point position(0, 0);
+    title.renderer->putText(picture, title.text, position, cv::Scalar::all(255), title.vertical);
+    cv::Mat glyphs;
+    cv::extractChannel(picture, glyphs, 0);
+    return glyphs;
+}
 
 double titleProgress(float t, float startTime, float duration)
 {
@@ -100,13 +126,10 @@ void drawTitles(TorvelleState& state, cv::Mat& picture, float t)
             continue;
         const double p = titleProgress(t, title.startTime, title.duration);
         state.progress = p;
-        if (!title.renderer) {
-            title.renderer = std::make_shared<CTitleTextRenderer>();
+        if (!title.renderer)
             state.fontPath = title.fontPath;
-            title.renderer->init(state.fontPath, title.text);
-            title.renderer->setFont(title.fontSize, 0, 0.5, 0.1);
-        }
-        if (!placeTitle(state, title, *title.renderer, p))
+        prepareRenderer(title);
+        if (!placeTitle(state.backgroundSize.width(), title, *title.renderer, p))
             continue;
         cv::Point position(title.curX, title.curY);
         const std::string text = title.animationType == 7 ? typedPart(title.text, p) : title.text;

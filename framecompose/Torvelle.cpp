@@ -422,6 +422,11 @@ cv::Mat Torvelle::Get(cv::Mat bg, float pos, float t, int erode, bool debug)
     }
 }
 
+cv::Mat Torvelle::finishedTitle(TextInfo& title)
+{
+    return torvelle::drawFinishedTitle(title);
+}
+
 QList<TextInfo> Torvelle::titleInfo() const
 {
     TorvelleState& s = torvelle::state();

@@ -46,6 +46,13 @@ public:
     // written; an empty `bg` comes back as it is.
     cv::Mat Get(cv::Mat bg, float pos, float t, int erode, bool debug);
 
+    // One title alone, drawn as Get draws it once its animation has
+    // finished: sets its textWidth and textHeight (the line's box, whose
+    // bottom edge has its middle on x, y) and returns that box with the
+    // glyphs at 255 on 0 (8-bit, one channel); empty for an empty text or a
+    // font that cannot be opened. Touches no shared state.
+    static cv::Mat finishedTitle(TextInfo& title);
+
     // The titles as last drawn, with their positions and measured extents.
     QList<TextInfo> titleInfo() const;
     // Animation progress of the title drawn last.

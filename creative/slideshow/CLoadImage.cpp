@@ -27,6 +27,16 @@ void CLoadImage::setSource(const QString& source)
     setPixmap(readPhoto(stripFileScheme(source)));
 }
 
+void CLoadImage::setStretch(bool stretch)
+{
+    if (stretch == m_stretch)
+        return;
+    m_stretch = stretch;
+    emit stretchChanged();
+    fit();
+    update();
+}
+
 void CLoadImage::fit()
 {
     const int w = int(width());
@@ -35,6 +45,14 @@ void CLoadImage::fit()
         return;
     // Fitted from the picture as handed in, so shrinking and growing the
     // item loses nothing.
+    if (m_stretch) {
+        m_fitted = m_picture.size() == QSize(w, h)
+            ? m_picture
+            : m_picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_left = 0;
+        m_top = 0;
+        return;
+    }
     if (m_picture.width() < w && m_picture.height() < h)
         m_fitted = m_picture;
     else

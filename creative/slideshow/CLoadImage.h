@@ -13,6 +13,9 @@ class CLoadImage : public QQuickPaintedItem
     Q_OBJECT
     Q_PROPERTY(QImage pixmap READ pixmap WRITE setPixmap NOTIFY pixmapChanged)
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
+    // Fills the item, smoothly scaled, whatever its shape: for a title line or
+    // picture that the canvas shows at its own box's size.
+    Q_PROPERTY(bool stretch READ stretch WRITE setStretch NOTIFY stretchChanged)
 
 public:
     explicit CLoadImage(QQuickItem* parent = nullptr);
@@ -24,6 +27,9 @@ public:
     // A path or a file URL; a file that cannot be read keeps the picture shown.
     void setSource(const QString& source);
 
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+
     // The picture as drawn and where, for tests and the dialogs.
     Q_INVOKABLE QRect drawnRect() const { return QRect(m_left, m_top, m_fitted.width(), m_fitted.height()); }
     // How many pictures were set since the item was made.
@@ -34,6 +40,7 @@ public:
 signals:
     void pixmapChanged();
     void sourceChanged();
+    void stretchChanged();
 
 protected:
     void geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -47,4 +54,5 @@ private:
     int m_left = 0;
     int m_top = 0;
     int m_framesShown = 0;
+    bool m_stretch = false;
 };

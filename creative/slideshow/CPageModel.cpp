@@ -16,6 +16,13 @@ void resolveFont(SPageText* line)
         line->font = file;
 }
 
+bool drawnAlike(const SPageText& a, const SPageText& b)
+{
+    return a.text == b.text && a.font == b.font && a.family == b.family && a.bold == b.bold
+        && a.italic == b.italic && a.fontSize == b.fontSize && a.color == b.color && a.x == b.x && a.y == b.y
+        && a.motionStyle == b.motionStyle;
+}
+
 } // namespace
 
 CPageModel::CPageModel(QObject* parent)
@@ -40,6 +47,7 @@ QHash<int, QByteArray> CPageModel::roleNames() const
         {FontSizeRole, "fontSize_role"}, {OpacityRole, "opacity_role"}, {BoldRole, "bold_role"},
         {ItalicRole, "italic_role"},     {UnderlineRole, "underline_role"}, {XRole, "x_role"},
         {YRole, "y_role"},               {MotionRole, "motion_role"},
+        {BoxRole, "box_role"},           {PictureRole, "picture_role"},
     };
 }
 
@@ -67,6 +75,8 @@ QVariant CPageModel::data(const QModelIndex& index, int role) const
     case XRole: return line->x;
     case YRole: return line->y;
     case MotionRole: return line->motionStyle;
+    case BoxRole: return drawn(line).box;
+    case PictureRole: return drawn(line).picture;
     default: return QVariant();
     }
 }
@@ -95,10 +105,19 @@ bool CPageModel::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
+const CTitleLine::SPicture& CPageModel::drawn(const SPageText* line) const
+{
+    auto known = m_drawn.find(line);
+    if (known == m_drawn.end() || !drawnAlike(known->line, *line))
+        known = m_drawn.insert(line, SDrawn{*line, CTitleLine::draw(*line)});
+    return known->picture;
+}
+
 void CPageModel::clear()
 {
     beginResetModel();
     m_texts.clear();
+    m_drawn.clear();
     endResetModel();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "slideshow/CTitleLine.h"
+#include "records/SPageText.h"
+
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QString>
-
-struct SPageText;
 
 // The text lines of the opener or ending page shown, edited in place by QML.
 // The lines belong to the hub's copy of the page; the hub clears the model
@@ -28,6 +30,11 @@ public:
         // Read only: the line's animation kind, which decides what (x, y)
         // anchors (its left top, or its bottom centre).
         MotionRole,
+        // Read only: where the video draws the finished line (a QRect in the
+        // design space) and its glyphs there, drawn by the composer's own
+        // renderer (a QImage), so the canvas shows each line as the video does.
+        BoxRole,
+        PictureRole,
     };
 
     explicit CPageModel(QObject* parent = nullptr);
@@ -45,6 +52,15 @@ public:
 
 private:
     SPageText* lineAt(const QModelIndex& index) const;
+    // The line drawn as the video draws it, drawn again only when it changed.
+    const CTitleLine::SPicture& drawn(const SPageText* line) const;
+
+    struct SDrawn
+    {
+        SPageText line; // what it was drawn from
+        CTitleLine::SPicture picture;
+    };
+    mutable QHash<const SPageText*, SDrawn> m_drawn;
 
     QString m_picPath;
     QList<SPageText*> m_texts; // not owned

@@ -4,7 +4,67 @@
 #include "slideshow/CFontResolver.h"
 #include "records/SPageStyle.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QTimer>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+namespace {
+
+// The frame of a title clip that the video holds: the last of its title clip.
+constexpr int kHeldFrame = 30;
+// A mask clip's grey values above this let the clip through, as in the video.
+constexpr int kMaskThreshold = 20;
+
+// A mask clip's frame at the held frame (its last, when it is shorter), grey.
+QImage maskClipFrame(const QString& path)
+{
+    cv::VideoCapture capture(QFile::encodeName(path).toStdString(), cv::CAP_ANY);
+    cv::Mat frame;
+    cv::Mat kept;
+    for (int k = 0; k <= kHeldFrame && capture.read(frame) && !frame.empty(); ++k)
+        kept = frame.clone();
+    if (kept.empty())
+        return QImage();
+    cv::Mat grey;
+    cv::cvtColor(kept, grey, kept.channels() == 4 ? cv::COLOR_RGBA2GRAY : cv::COLOR_RGB2GRAY);
+    cv::threshold(grey, grey, kMaskThreshold, 255, cv::THRESH_BINARY);
+    return QImage(grey.data, grey.cols, grey.rows, int(grey.step[0]), QImage::Format_Grayscale8).copy();
+}
+
+// The picture with what its mask hides made transparent; a mask that
+// cannot be read hides nothing.
+QImage masked(const QImage& picture, const QString& maskPath)
+{
+    if (picture.isNull())
+        return picture;
+    QImage mask;
+    if (maskPath.endsWith(QLatin1String(".mp4")))
+        mask = maskClipFrame(maskPath);
+    else if (maskPath.endsWith(QLatin1String(".png")))
+        mask = QImage(maskPath).convertToFormat(QImage::Format_Grayscale8);
+    if (mask.isNull())
+        return picture;
+    // At the mask's own size (the box's, for a picture mask), so its edge
+    // stays sharp on the canvas.
+    const QSize size = mask.size();
+    QImage out = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar* shown = mask.constScanLine(y);
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            if (!shown[x])
+                line[x] = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 CTextStyle::CTextStyle(QObject* parent)
     : QObject(parent)
@@ -16,6 +76,72 @@ CTextStyle::CTextStyle(QObject* parent)
     // Without it, any installed family that covers Chinese.
     if (m_family < 0)
         m_family = m_familyList.indexOf(QFontDatabase().families(QFontDatabase::SimplifiedChinese).value(0));
+    for (auto changed : {&CTextStyle::textChanged, &CTextStyle::familyChanged, &CTextStyle::colorChanged,
+                         &CTextStyle::fontSizeIndexChanged, &CTextStyle::boldChanged, &CTextStyle::italicChanged,
+                         &CTextStyle::textXChanged, &CTextStyle::textYChanged, &CTextStyle::motionStyleChanged})
+        connect(this, changed, this, &CTextStyle::lineMayHaveChanged);
+    connect(this, &CTextStyle::picUrlChanged, this, [this] {
+        m_titlePicture.reset();
+        emit titlePictureChanged();
+    });
+}
+
+void CTextStyle::lineMayHaveChanged()
+{
+    m_line.reset();
+    if (m_lineSignalDue)
+        return;
+    m_lineSignalDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_lineSignalDue = false;
+        emit lineChanged();
+    });
+}
+
+SPageText CTextStyle::line() const
+{
+    SPageText line;
+    line.text = m_text;
+    line.font = m_templateFont;
+    const QString family = getFamily();
+    const QString file = CFontResolver::fileForFamily(family, m_bold, m_italic);
+    if (!file.isEmpty()) {
+        line.family = family;
+        line.font = file;
+    }
+    line.fontSize = fontSize();
+    line.opacity = m_opacityIndex;
+    line.bold = m_bold;
+    line.italic = m_italic;
+    line.underline = m_underline;
+    line.color = m_color;
+    line.x = m_textX;
+    line.y = m_textY;
+    line.align = m_align;
+    line.motionStyle = m_motionStyle;
+    return line;
+}
+
+const CTitleLine::SPicture& CTextStyle::shownLine() const
+{
+    if (!m_line)
+        m_line = CTitleLine::draw(line());
+    return *m_line;
+}
+
+QPoint CTextStyle::anchorFor(int left, int top) const
+{
+    const QSize extent = lineBox().size();
+    return CTitleLine::anchorInFrame(QPoint(left + extent.width() / 2, top + extent.height()), extent);
+}
+
+QImage CTextStyle::titlePicture() const
+{
+    if (!m_titlePicture) {
+        const QString path = stripFileScheme(m_picUrl);
+        m_titlePicture = path.isEmpty() ? QImage() : masked(QImage(path), m_maskPath);
+    }
+    return *m_titlePicture;
 }
 
 template<typename T>
@@ -62,6 +188,13 @@ void CTextStyle::loadFromTitle(const SPageStyle* title)
     if (!title || title->texts.size() != 1 || !title->texts.first())
         return;
     const SPageText& line = *title->texts.first();
+    m_templateFont = line.font;
+    if (title->maskPath != m_maskPath) {
+        m_maskPath = title->maskPath;
+        m_titlePicture.reset();
+        emit titlePictureChanged();
+    }
+    lineMayHaveChanged();
     setText(line.text);
     // A template names a font file, a saved title also the family chosen.
     const QString family = line.family.isEmpty() ? CFontResolver::familyOfFile(line.font) : line.family;

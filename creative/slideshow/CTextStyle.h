@@ -1,8 +1,16 @@
 #pragma once
 
+#include "slideshow/CTitleLine.h"
+#include "records/SPageText.h"
+
+#include <QImage>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct SPageStyle;
 
@@ -32,6 +40,14 @@ class CTextStyle : public QObject
     // The template line's animation kind: it decides what (textX, textY)
     // anchors, so the canvas shows the title where the video draws it.
     Q_PROPERTY(int motionStyle READ motionStyle NOTIFY motionStyleChanged)
+    // The line as the video draws it once its animation has finished: its
+    // box in the design space and its glyphs, drawn by the composer's own
+    // renderer, so the canvas shows what the video will.
+    Q_PROPERTY(QRect lineBox READ lineBox NOTIFY lineChanged)
+    Q_PROPERTY(QImage linePicture READ linePicture NOTIFY lineChanged)
+    // The title's picture cut to its mask, as the video lays its clip over
+    // the photo.
+    Q_PROPERTY(QImage titlePicture READ titlePicture NOTIFY titlePictureChanged)
 
 public:
     enum Align { LeftAlign = 0, CenterAlign = 1, RightAlign = 2 };
@@ -76,6 +92,12 @@ public:
     int picH() const { return m_picH; }
     void setPicH(int value);
     int motionStyle() const { return m_motionStyle; }
+    QRect lineBox() const { return shownLine().box; }
+    QImage linePicture() const { return shownLine().picture; }
+    QImage titlePicture() const;
+    // The anchor (textX, textY) of the line whose box has its top left at
+    // (left, top), moved as little as needed for the box to lie in the frame.
+    Q_INVOKABLE QPoint anchorFor(int left, int top) const;
 
     Q_INVOKABLE void toggleBold() { setBold(!m_bold); }
     Q_INVOKABLE void toggleItalic() { setItalic(!m_italic); }
@@ -114,12 +136,20 @@ signals:
     void picWChanged();
     void picHChanged();
     void motionStyleChanged();
-    // After any of the above: some value of the style changed.
+    void lineChanged();
+    void titlePictureChanged();
+    // After any of the value signals above: some value of the style changed.
     void styleChanged();
 
 private:
     template<typename T>
     void assign(T& member, const T& value, void (CTextStyle::*changed)());
+    // The slide's line as fillTitle writes it.
+    SPageText line() const;
+    const CTitleLine::SPicture& shownLine() const;
+    // Many values change at once when a title is loaded: the line is drawn
+    // again when next read, and QML hears of it once.
+    void lineMayHaveChanged();
 
     int m_fontSizeIndex = 5; // the size "13"
     float m_opacityIndex = 1.0f;
@@ -138,6 +168,11 @@ private:
     int m_picW = 0;
     int m_picH = 0;
     int m_motionStyle = 0;
+    QString m_templateFont; // the template's own font file
+    QString m_maskPath;     // the template's mask: a picture or a clip
+    mutable std::optional<CTitleLine::SPicture> m_line;
+    mutable std::optional<QImage> m_titlePicture;
+    bool m_lineSignalDue = false;
     QStringList m_familyList;
     QStringList m_fontSizeList;
     QStringList m_opacityList;

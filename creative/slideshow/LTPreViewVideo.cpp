@@ -7,13 +7,12 @@
 #include "records/SBasicInfo.h"
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
-#include "slideshow/CFontResolver.h"
 #include "slideshow/CMusic.h"
 #include "records/SPageStyle.h"
+#include "slideshow/CTitleLine.h"
 #include "slideshow/SlideshowLog.h"
 #include "base/OutputFiles.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,19 +36,6 @@ constexpr int kDesignWidth = 1920;  // template coordinates are in this 16:9 spa
 constexpr int kDesignHeight = 1080;
 constexpr int kMuxTimeoutMs = 10 * 60 * 1000;
 constexpr double kShortestMusic = 1.0; // seconds
-
-QString fontFileFor(const SPageText& line)
-{
-    if (!line.font.isEmpty() && QFileInfo(line.font).isFile())
-        return line.font;
-    if (!line.family.isEmpty()) {
-        const QString file = CFontResolver::fileForFamily(line.family, line.bold, line.italic);
-        if (!file.isEmpty())
-            return file;
-    }
-    // A family name or a missing file: an installed font that covers the text.
-    return CFontResolver::fallbackFile(line.text);
-}
 
 // The slideshow's music file as ffmpeg reports it.
 struct SMusicFile
@@ -234,23 +220,8 @@ std::optional<SMergeInfo> LTPreViewVideo::toMergeInfo(const SPageStyle* page, fl
     info.onlyVideo = page->onlyVideo;
     info.isErode = page->isErode;
     for (const SPageText* line : page->texts) {
-        TextInfo text;
-        text.fontPath = QFile::encodeName(fontFileFor(*line)).toStdString();
-        text.fontSize = int(line->fontSize * scale);
-        const QColor colour(line->color);
-        if (colour.isValid()) {
-            text.red = colour.red();
-            text.green = colour.green();
-            text.blue = colour.blue();
-        }
-        text.text = line->text.toStdString();
-        text.x = int(line->x * scale);
-        text.y = int(line->y * scale);
-        text.index = line->index;
-        text.animationType = line->motionStyle;
-        text.startTime = line->frame2Start;
-        text.duration = line->frame2Last;
-        info.titles.append(text);
+        if (line)
+            info.titles.append(CTitleLine::textInfo(*line, scale));
     }
     return info;
 }

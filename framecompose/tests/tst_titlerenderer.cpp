@@ -115,6 +115,8 @@ private slots:
     void glyphsStandOnOneBaseline();
     void animationKinds_data();
     void animationKinds();
+    void finishedTitleIsWhatTheFrameShows_data();
+    void finishedTitleIsWhatTheFrameShows();
     void typewriterCountsCharactersNotBytes();
     void missingFontFallsBackToInstalledFont_data();
     void missingFontFallsBackToInstalledFont();
@@ -351,6 +353,42 @@ void TitleRendererTest::animationKinds()
         QVERIFY(std::abs((ink.x + ink.width / 2) - 320) <= 2);
         QVERIFY(ink.y + ink.height <= 300 && ink.y + ink.height >= 300 - h / 4);
     }
+}
+
+void TitleRendererTest::finishedTitleIsWhatTheFrameShows_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    for (int kind : {0, 1, 2, 4, 5, 6, 7})
+        QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(kind))) << kind << QStringLiteral("Holiday 2027");
+    QTest::newRow("non-Latin") << 0 << QStringLiteral("Grüße 東京 Ελλάδα");
+}
+
+// The line drawn alone, as the canvas shows it, is the frame's line once its
+// animation has finished, pixel for pixel, in the box the frame measured.
+void TitleRendererTest::finishedTitleIsWhatTheFrameShows()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    TextInfo line = title(m_font, text.toStdString(), kind, 320, 400);
+    line.duration = 10;
+    Torvelle composer;
+    const cv::Mat frame = draw(composer, {line}, 30);
+    const TextInfo drawn = composer.titleInfo().first();
+    TextInfo alone = line;
+    const cv::Mat glyphs = Torvelle::finishedTitle(alone);
+    QCOMPARE(glyphs.type(), CV_8UC1);
+    QCOMPARE(cv::Size(alone.textWidth, alone.textHeight), cv::Size(drawn.textWidth, drawn.textHeight));
+    QCOMPARE(glyphs.size(), cv::Size(drawn.textWidth, drawn.textHeight));
+    const cv::Rect box(320 - alone.textWidth / 2, 400 - alone.textHeight, alone.textWidth, alone.textHeight);
+    cv::Mat grey;
+    cv::extractChannel(frame, grey, 1);
+    QCOMPARE(cv::countNonZero(grey), cv::countNonZero(grey(box)));
+    QCOMPARE(cv::countNonZero(grey(box) != glyphs), 0);
+    QVERIFY(cv::countNonZero(glyphs) > 100);
+
+    TextInfo empty = title(m_font, "", kind);
+    QVERIFY(Torvelle::finishedTitle(empty).empty());
 }
 
 void TitleRendererTest::typewriterCountsCharactersNotBytes()

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import com.olmiro.qml 1.0
 
 // A picture in a frame that can be dragged within its parent and, while it
 // has the focus, resized by the handle at its bottom-right corner. The frame
@@ -10,7 +11,8 @@ FocusScope {
     property real contentY: 20
     property real contentW: 200
     property real contentH: 200
-    property alias source: picture.source
+    // The picture as the video shows it, stretched to the frame.
+    property alias picture: picture.pixmap
     readonly property real margin: 4.5
     signal sigAdjusted(real x, real y, real w, real h)
 
@@ -32,12 +34,11 @@ FocusScope {
         follow()
     }
 
-    Image {
+    LoadImage {
         id: picture
         objectName: "adjusterPicture"
         anchors { fill: parent; margins: root.margin }
-        fillMode: Image.Stretch
-        asynchronous: true
+        stretch: true
     }
     MouseArea {
         id: mover

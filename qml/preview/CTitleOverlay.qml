@@ -1,37 +1,27 @@
 import QtQuick 2.12
+import com.olmiro.qml 1.0
 import "."
 
 // What the slideshow canvas lays over the picture: a slide's title picture
 // box and title text, or the text lines of the opener or ending page. Every
 // position is kept in the 1920-wide design space and shown at the window's
-// rate. Every line, of any animation kind, stands with the middle of its
-// bottom edge on its anchor, as the video draws it; like the video, the
-// canvas draws no underline and no opacity.
+// rate. Each line is shown as the video draws it: its box and its glyphs come
+// from the composer's own renderer (CTextStyle.lineBox and linePicture, the
+// page model's box_role and picture_role), so the canvas and the video cannot
+// lay a line out differently. While a line is typed a plain field shows it,
+// standing on the line's baseline; like the video, the canvas draws no
+// underline and no opacity.
 Item {
     id: root
     readonly property real rate: GlobalValue.windowRate > 0 ? GlobalValue.windowRate : 1
     readonly property alias titlePicture: picture
     readonly property alias titleText: titleBox
 
-    // The box of a shown text of width w, in this item's coordinates, for the
-    // design anchor (ax, ay). The video's line box ends where its lowest
-    // glyph does, so the text's baseline lies that glyph's descent (below)
-    // above the anchor; baseline is the field's own from its top.
-    function boxLeft(ax, w) { return ax * rate - w / 2 }
-    function boxTop(ay, baseline, below) { return ay * rate - below - baseline }
-    // The design anchor of a text shown at (left, top).
-    function anchorX(left, w) { return Math.round((left + w / 2) / rate) }
-    function anchorY(top, baseline, below) { return Math.round((top + baseline + below) / rate) }
-    // How far a text's glyphs reach below its baseline.
-    function descentOf(metrics) {
-        return Math.max(0, metrics.tightBoundingRect.y + metrics.tightBoundingRect.height)
-    }
-
     CBasicAdjuster {
         id: picture
         objectName: "titlePicture"
         visible: ModelMgr.hasTxt
-        source: CTextStyle.picUrl
+        picture: CTextStyle.titlePicture
         contentX: CTextStyle.picX * root.rate
         contentY: CTextStyle.picY * root.rate
         contentW: CTextStyle.picW * root.rate
@@ -44,24 +34,21 @@ Item {
         }
     }
 
-    // The title text: a one-line field padded 8 pixels left and right, in a
-    // translucent handle 16 pixels wider and 8 higher than the text that
-    // drags it; a double click edits it.
+    // The title text: the line's box as the video measures it, which drags
+    // it within the frame; a double click edits it in a plain field.
     Item {
         id: titleBox
         objectName: "titleTextBox"
         visible: ModelMgr.hasTxt
         readonly property bool editing: !titleInput.readOnly
-        readonly property real textW: titleInput.contentWidth
-        readonly property real textH: titleInput.contentHeight
-        readonly property real textBaseline: titleInput.y + titleInput.baselineOffset
-        readonly property real below: root.descentOf(titleMetrics)
+        readonly property rect line: CTextStyle.lineBox
+        readonly property int fontSize: CTextStyle.fontSize(CTextStyle.fontSizeIndex)
         property real shiftX: 0
         property real shiftY: 0
-        width: textW + 16
-        height: textH + 8
-        x: root.boxLeft(CTextStyle.textX, textW) - 8 + shiftX
-        y: root.boxTop(CTextStyle.textY, textBaseline, below) + shiftY
+        width: line.width * root.rate
+        height: line.height * root.rate
+        x: line.x * root.rate + shiftX
+        y: line.y * root.rate + shiftY
 
         function startEditing() {
             titleInput.readOnly = false
@@ -69,19 +56,27 @@ Item {
             titleInput.selectAll()
         }
 
+        LoadImage {
+            objectName: "titleTextPicture"
+            anchors.fill: parent
+            visible: !titleBox.editing
+            stretch: true
+            pixmap: CTextStyle.linePicture
+        }
+        // Centred in the box, on the baseline the video draws the line on
+        // (the font size below the box's top).
         TextInput {
             id: titleInput
             objectName: "titleTextInput"
-            x: 0
-            y: 4
-            leftPadding: 8
-            rightPadding: 8
+            x: (titleBox.width - width) / 2
+            y: titleBox.fontSize * root.rate - baselineOffset
+            opacity: titleBox.editing ? 1 : 0
             readOnly: true
             selectByMouse: true
             text: CTextStyle.text
             color: CTextStyle.color
             font.family: CTextStyle.family >= 0 ? CTextStyle.getFamily(CTextStyle.family) : ""
-            font.pixelSize: Math.max(1, CTextStyle.fontSize(CTextStyle.fontSizeIndex) * root.rate)
+            font.pixelSize: Math.max(1, titleBox.fontSize * root.rate)
             font.bold: CTextStyle.bold
             font.italic: CTextStyle.italic
             // Every keystroke reaches the style at once, so "OK", a
@@ -89,11 +84,6 @@ Item {
             onTextEdited: CTextStyle.text = text
             onEditingFinished: readOnly = true
             onActiveFocusChanged: if (!activeFocus) readOnly = true
-            TextMetrics {
-                id: titleMetrics
-                font: titleInput.font
-                text: titleInput.text
-            }
         }
         Rectangle {
             id: handle
@@ -118,46 +108,78 @@ Item {
                 var now = mapToItem(root, mouse.x, mouse.y)
                 var left = titleBox.x - titleBox.shiftX
                 var top = titleBox.y - titleBox.shiftY
-                // Within the picture: the handle never leaves the container.
+                // The box never leaves the frame, so the video never cuts the line.
                 titleBox.shiftX = Math.max(-left, Math.min(root.width - titleBox.width - left, now.x - pressedAt.x))
                 titleBox.shiftY = Math.max(-top, Math.min(root.height - titleBox.height - top, now.y - pressedAt.y))
             }
             onReleased: {
                 if (titleBox.shiftX === 0 && titleBox.shiftY === 0)
                     return
-                var left = titleBox.x + 8
-                var top = titleBox.y + 4
+                var anchor = CTextStyle.anchorFor(Math.round(titleBox.x / root.rate), Math.round(titleBox.y / root.rate))
                 titleBox.shiftX = 0
                 titleBox.shiftY = 0
-                CTextStyle.textX = root.anchorX(left, titleBox.textW)
-                CTextStyle.textY = root.anchorY(top - 4, titleBox.textBaseline, titleBox.below)
+                CTextStyle.textX = anchor.x
+                CTextStyle.textY = anchor.y
             }
             onDoubleClicked: titleBox.startEditing()
         }
     }
 
-    // The opener's or ending's lines, each edited in place; every keystroke
-    // goes back into its line, and Enter ends the editing.
+    // The opener's or ending's lines, each in the box the video draws it in
+    // (an emptied line keeps one to click), typed into in place; every
+    // keystroke goes back into its line, and Enter ends the editing.
     Repeater {
         id: pageLines
         objectName: "pageLines"
         model: ModelMgr.pageModel()
-        delegate: TextInput {
+        delegate: FocusScope {
             id: field
             objectName: "pageTextField"
-            x: root.boxLeft(x_role, contentWidth)
-            y: root.boxTop(y_role, baselineOffset, root.descentOf(lineMetrics))
-            property TextMetrics lineMetrics: TextMetrics { font: field.font; text: field.text }
-            selectByMouse: true
-            text: text_role
-            color: color_role
-            font.family: family_role
-            font.pixelSize: Math.max(1, fontSize_role * root.rate)
-            font.bold: bold_role
-            font.italic: italic_role
-            onTextEdited: if (text !== text_role) text_role = text
-            Keys.onReturnPressed: focus = false
-            Keys.onEnterPressed: focus = false
+            readonly property string text: text_role
+            readonly property bool editing: input.activeFocus
+            x: box_role.x * root.rate
+            y: box_role.y * root.rate
+            width: box_role.width * root.rate
+            height: box_role.height * root.rate
+            // An emptied line shows where to click, as the title's handle does.
+            Rectangle {
+                anchors.fill: parent
+                visible: !field.editing && field.text === ""
+                color: "#19e3e3e3"
+                border.width: 2
+                border.color: "#33f3e1e1"
+            }
+            LoadImage {
+                objectName: "pageTextPicture"
+                anchors.fill: parent
+                visible: !field.editing
+                stretch: true
+                pixmap: picture_role
+            }
+            TextInput {
+                id: input
+                objectName: "pageTextInput"
+                x: (field.width - width) / 2
+                y: fontSize_role * root.rate - baselineOffset
+                opacity: field.editing ? 1 : 0
+                focus: true
+                selectByMouse: true
+                text: text_role
+                color: color_role
+                font.family: family_role
+                font.pixelSize: Math.max(1, fontSize_role * root.rate)
+                font.bold: bold_role
+                font.italic: italic_role
+                onTextEdited: if (text !== text_role) text_role = text
+                Keys.onReturnPressed: field.focus = false
+                Keys.onEnterPressed: field.focus = false
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !field.editing
+                cursorShape: Qt.IBeamCursor
+                onClicked: input.forceActiveFocus()
+            }
         }
     }
 }

@@ -31,6 +31,27 @@ private slots:
         QCOMPARE(item.drawnRect(), drawn);
     }
 
+    // A stretched picture fills the item whatever its shape, small or large.
+    void stretchedPicturesFillTheItem_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("a wide line, larger") << QSize(1300, 80);
+        QTest::newRow("small") << QSize(100, 100);
+    }
+    void stretchedPicturesFillTheItem()
+    {
+        QFETCH(QSize, picture);
+        CLoadImage item;
+        item.setStretch(true);
+        item.setSize(QSizeF(640, 48));
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        item.setPixmap(image);
+        QCOMPARE(item.drawnRect(), QRect(0, 0, 640, 48));
+        item.setSize(QSizeF(320, 24));
+        QCOMPARE(item.drawnRect(), QRect(0, 0, 320, 24));
+    }
+
     void nullPicturesAndUnreadableFilesKeepWhatIsShown()
     {
         CLoadImage item;
