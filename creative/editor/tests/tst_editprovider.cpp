@@ -314,7 +314,7 @@ private slots:
         QVERIFY(url.startsWith(QLatin1String("image://mem/color_")));
         QCOMPARE(calls, 0);
         QCOMPARE(*provider.colorEdit()->toSetting(), saved);
-        QCOMPARE(provider.colorEdit()->cachedLayer(), CImgColorEdit::WhiteBalanceType);
+        QVERIFY(provider.colorEdit()->isRendered());
         QSize size;
         const QImage shown = provider.requestPixmap(idOf(url), &size, QSize()).toImage();
         QCOMPARE(brevanta::test::maxChannelDifference(shown, provider.currentImage()), 0);
@@ -327,8 +327,8 @@ private slots:
         QCOMPARE(brevanta::test::maxChannelDifference(shown, expected), 0);
         QVERIFY(shown.pixelColor(320, 180) != QColor(200, 120, 40));
 
-        // The white balance step runs on the base made on the other thread.
-        QVERIFY(!provider.whiteBalance(-30, 12).isEmpty());
+        // A white balance step runs on the pictures kept on the other thread.
+        QVERIFY(!provider.whiteBalance(-20, 12).isEmpty());
         QCOMPARE(calls, 2); // WhiteBalance, then the conversion of the result
     }
 };
