@@ -394,7 +394,10 @@ cv::Mat Lumivex::Color(cv::Mat mat, float exposure, float brightness, float cont
             x = c >= 0 ? x + c * (s - x) : 0.5f + (x - 0.5f) * (1.0f + 0.7f * c);
             curve[i] = std::clamp(x, 0.0f, 1.0f);
         }
-        cv::LUT(mat, lutMat(curve), out);
+        // Into a new picture: the input is the caller's and stays as it is.
+        cv::Mat curved;
+        cv::LUT(mat, lutMat(curve), curved);
+        out = curved;
     }
     if (allZero({vibrance, saturation}))
         return out;

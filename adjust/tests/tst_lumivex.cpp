@@ -192,6 +192,7 @@ private slots:
         QFETCH(double, sign);
         Lumivex lumivex;
         const cv::Mat input = knownPicture();
+        const cv::Mat before = input.clone();
         double previous = measure(adjust(lumivex, input, 0)) * sign;
         for (float value : {33.0f, 66.0f, 100.0f}) {
             const cv::Mat out = adjust(lumivex, input, value);
@@ -201,6 +202,8 @@ private slots:
             QVERIFY2(now > previous, qPrintable(QStringLiteral("at %1: %2 after %3").arg(value).arg(now).arg(previous)));
             previous = now;
         }
+        // A new picture each time: the colour editor keeps the one it passed in.
+        QVERIFY(identical(input, before));
     }
 
     void bandLeavesOtherHues()

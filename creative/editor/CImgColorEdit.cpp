@@ -2,9 +2,12 @@
 
 #include "Lumivex.h"
 #include "base/Utilities.h"
+#include "editor/CColourSlots.h"
 #include "editor/CImgColorEditCache.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,85 @@ cv::Mat runLayer(int layer, const cv::Mat& picture, const SColorSetting& v, Lumi
     }
 }
 
+// A colour's hue in 360 steps, greys last: the order of the palette.
+int hueStep(quint32 colour)
+{
+    const int r = int(colour >> 16 & 0xFF), g = int(colour >> 8 & 0xFF), b = int(colour & 0xFF);
+    const int mx = std::max({r, g, b}), mn = std::min({r, g, b}), chroma = mx - mn;
+    if (chroma == 0)
+        return 360;
+    int sixths = 0, num = 0;
+    if (mx == r)
+        num = g - b;
+    else if (mx == g)
+        sixths = 2, num = b - r;
+    else
+        sixths = 4, num = r - g;
+    return ((sixths * 60 + 60 * num / chroma) % 360 + 360) % 360;
+}
+
+// The distinct colours of picture (8-bit BGR) as a one-row palette, and
+// each pixel's slot in it. The palette runs by hue, so that neighbouring
+// colours mostly fall in the same HSL bands and a band passes over the
+// rest of them quickly.
+void splitColours(const cv::Mat& picture, cv::Mat& palette, cv::Mat& index)
+{
+    auto key = [](const uchar* bgr) { return quint32(bgr[2]) << 16 | quint32(bgr[1]) << 8 | bgr[0]; };
+    CColourSlots found;
+    for (int y = 0; y < picture.rows; ++y) {
+        const uchar* px = picture.ptr<uchar>(y);
+        for (int x = 0; x < picture.cols; ++x, px += 3)
+            found.mark(key(px));
+    }
+    found.rank();
+    const std::vector<quint32> colours = found.colours();
+    // A counting sort by hue: place[slot] is the colour's place in the palette.
+    std::vector<int> steps(colours.size());
+    std::array<int, 362> start{};
+    for (size_t k = 0; k < colours.size(); ++k) {
+        steps[k] = hueStep(colours[k]);
+        ++start[size_t(steps[k]) + 1];
+    }
+    for (size_t step = 1; step < start.size(); ++step)
+        start[step] += start[step - 1];
+    std::vector<qint32> place(colours.size());
+    palette.create(1, int(colours.size()), CV_8UC3);
+    uchar* out = palette.ptr<uchar>(0);
+    for (size_t k = 0; k < colours.size(); ++k) {
+        const int at = start[size_t(steps[k])]++;
+        place[k] = at;
+        uchar* colour = out + 3 * size_t(at);
+        colour[0] = uchar(colours[k]);
+        colour[1] = uchar(colours[k] >> 8);
+        colour[2] = uchar(colours[k] >> 16);
+    }
+    index.create(picture.rows, picture.cols, CV_32S);
+    for (int y = 0; y < picture.rows; ++y) {
+        const uchar* px = picture.ptr<uchar>(y);
+        auto* slot = index.ptr<qint32>(y);
+        for (int x = 0; x < picture.cols; ++x, px += 3)
+            slot[x] = place[found.slot(key(px))];
+    }
+}
+
+// The picture whose pixels are the palette's colours at index.
+cv::Mat joinColours(const cv::Mat& palette, const cv::Mat& index)
+{
+    cv::Mat picture(index.rows, index.cols, CV_8UC3);
+    const uchar* colours = palette.ptr<uchar>(0);
+    for (int y = 0; y < index.rows; ++y) {
+        const auto* slot = index.ptr<qint32>(y);
+        uchar* px = picture.ptr<uchar>(y);
+        for (int x = 0; x < index.cols; ++x, px += 3) {
+            const uchar* colour = colours + 3 * size_t(slot[x]);
+            px[0] = colour[0];
+            px[1] = colour[1];
+            px[2] = colour[2];
+        }
+    }
+    return picture;
+}
+
 // Brings the cache to the values v: the layers from the first one that
 // changed (or was never made) run again, each from the picture kept before
 // it; nothing runs when the result already holds v.
@@ -84,15 +166,18 @@ bool renderChain(Cache& cache, const SColorSetting& v, Lumivex& lumivex)
     cache.complete = false;
     if (from == 0) {
         cache.ready = 0;
-        cache.before[0] = lumivex.QImage2cvMat(cache.source);
-        if (cache.before[0].empty())
+        const cv::Mat picture = lumivex.QImage2cvMat(cache.source);
+        if (picture.empty())
             return false;
+        splitColours(picture, cache.before[0], cache.index);
     }
     cache.ready = from + 1;
     for (int layer = from; layer < Cache::LayerCount; ++layer) {
         cv::Mat out = runLayer(layer, cache.before[size_t(layer)], v, lumivex);
         if (out.empty())
             return false;
+        if (layer == Cache::kLastColourLayer)
+            out = joinColours(out, cache.index);
         if (layer + 1 == Cache::LayerCount) {
             cache.result = out;
             break;

@@ -29,9 +29,18 @@ struct CImgColorEditCache
         LayerCount
     };
 
+    // The layers up to band 8 change each colour alone, so they run over
+    // the source's palette, each distinct colour once; the picture is made
+    // from the palette (through index) only before the vignette, which
+    // depends on where a pixel lies.
+    static constexpr int kLastColourLayer = VignetteLayer - 1;
+
     QImage source;
+    // Each pixel's slot in the source's palette (32-bit, the source's size).
+    cv::Mat index;
     // before[k]: the source through every layer ahead of k, made with the
-    // values in made; valid for k < ready.
+    // values in made: the palette (one row) up to kLastColourLayer, the
+    // picture from the vignette on; valid for k < ready.
     std::array<cv::Mat, LayerCount> before;
     int ready = 0;
     SColorSetting made;

@@ -38,12 +38,13 @@ private:
     QMap<QString, int>* m_calls;
 };
 
+// Ramps of every hue, each colour on several pixels.
 QImage photo()
 {
     QImage image(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+            image.setPixel(x, y, qRgb(x / 2 * 8, y / 2 * 10, 128 + (x + y) % 3 * 40));
     return image;
 }
 
@@ -160,11 +161,20 @@ private slots:
         QImage shown;
         QVERIFY(editor->result(shown));
         Lumivex lumivex;
-        const auto full = CImgColorEdit::renderAll(photo(), *editor->toSetting(), lumivex);
+        const SColorSetting v = *editor->toSetting();
+        const auto full = CImgColorEdit::renderAll(photo(), v, lumivex);
         QVERIFY(full);
-        const QImage expected = lumivex.cvMat2QImage(full->result);
-        QCOMPARE(shown.size(), expected.size());
-        QVERIFY(shown == expected);
+        QVERIFY(shown == lumivex.cvMat2QImage(full->result));
+        // Every filter over every pixel in that order: the palette the
+        // editor runs the per-colour layers over changes no pixel.
+        cv::Mat expected = lumivex.QImage2cvMat(photo());
+        expected = lumivex.Color(expected, v.colorExposure, v.brightness, v.contrast, v.vibrance, v.colorSaturation);
+        expected = lumivex.Light(expected, v.highlight, v.shadows, v.whites, v.blacks);
+        for (size_t band = 1; band < size_t(SColorSetting::kBands); ++band)
+            expected = lumivex.HSL(expected, int(band), v.hue[band], v.hslSaturation[band], v.luminance[band]);
+        expected = lumivex.Vignette(expected, v.amount, v.size, v.roundness, v.feather, v.vigExposure, v.vigHighlight);
+        expected = lumivex.WhiteBalance(expected, v.temprature, v.tint);
+        QVERIFY(shown == lumivex.cvMat2QImage(expected));
         QVERIFY(shown != photo().convertToFormat(shown.format()));
     }
 
