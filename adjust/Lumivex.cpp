@@ -114,7 +114,7 @@ float hueToRgb(float p, float q, float t)
 // One band's shift of hue, saturation and luminance, as HSL applies it.
 struct BandShift
 {
-    std::array<float, 1440> weights; // by hue in quarter degrees
+    const std::array<float, 1440>& weights; // by hue in quarter degrees
     bool everyHue = false;           // band 0: greys take part, at full weight
     float dh = 0, ds = 0, dl = 0;
 };
@@ -446,11 +446,15 @@ cv::Mat Lumivex::HSL(cv::Mat mat, int band, float hue, float saturation, float l
     mat = asBgr(mat);
     if (mat.empty() || band < 0 || band > 8 || allZero({hue, saturation, luminance}))
         return mat;
-    BandShift shift;
-    if (band == 0)
-        shift.weights.fill(1.0f);
-    else
-        shift.weights = bandWeights(band);
+    // The bands' weights, made once.
+    static const std::array<std::array<float, 1440>, 9> kWeights = [] {
+        std::array<std::array<float, 1440>, 9> weights{};
+        weights[0].fill(1.0f);
+        for (int b = 1; b <= 8; ++b)
+            weights[size_t(b)] = bandWeights(b);
+        return weights;
+    }();
+    BandShift shift{kWeights[size_t(band)]};
     shift.everyHue = band == 0;
     shift.dh = unit(hue) * 30.0f / 360.0f; // at most a sector's width
     shift.ds = unit(saturation);
