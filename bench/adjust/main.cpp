@@ -1,7 +1,8 @@
 // The cost of one slider step on the editor's largest working picture
 // (1280x720), on one core: each filter alone, then each slider as the edit
-// view drags it on a photo with every value set (the moved layer and every
-// layer after it in the saved order, and the picture the view is handed).
+// view drags it (the moved layer and every layer after it in the saved
+// order, and the picture the view is handed) on a photo with a usual edit
+// and on one with every value set; the last line holds the slowest of those.
 // The floor is OpenCV's own cvtColor plus LUT on the same picture. A photo
 // switch is measured by what it leaves on the GUI thread, against the full
 // render that the loader thread now does for it. It also times the
@@ -163,17 +164,31 @@ SwitchCost photoSwitch(const QImage& picture, const QString& folder)
     return {median(gui), median(loader)};
 }
 
+// A usual edit: white balance, colour, one hue band and a vignette.
+SColorSetting usualEdit()
+{
+    SColorSetting s;
+    s.temprature = 20;
+    s.contrast = 15;
+    s.colorSaturation = -20;
+    s.hue[1] = 10;
+    s.hslSaturation[1] = 15;
+    s.amount = -30;
+    s.size = 40;
+    s.feather = 50;
+    return s;
+}
+
 // One step of each slider as the edit view makes it while the slider is
-// dragged, on a photo with every value set: the provider's call (the moved
+// dragged, on a photo with the given values: the provider's call (the moved
 // layer and every layer after it in the saved order) and the picture the
 // view is handed. Sliders in the order their layers run; the step alternates
 // the slider's value, so each one renders. Answers the slowest median.
-double printDrags(const QImage& picture, const QString& folder)
+double printDrags(const QImage& picture, const QString& folder, const SColorSetting& values, const char* edit)
 {
     const QString path = folder + QStringLiteral("/drag.png");
     picture.save(path);
     CImgEditProvider provider;
-    const SColorSetting values = everyValue(0);
     const QString first = provider.install(*CImgEditProvider::prepare(path, nullptr, &values));
     if (first.isEmpty()) {
         std::fprintf(stderr, "photo not rendered\n");
@@ -194,7 +209,7 @@ double printDrags(const QImage& picture, const QString& folder)
     sliders.push_back({"Vignette", [&] { return provider.vignette(moved(v.amount), v.size, v.roundness, v.feather, v.vigExposure, v.vigHighlight); }});
     sliders.push_back({"Temperature", [&] { return provider.whiteBalance(moved(v.temprature), v.tint); }});
 
-    std::printf("slider steps, every value set, layers in the saved order (call and the view's pixmap):\n");
+    std::printf("slider steps, %s, layers in the saved order (call and the view's pixmap):\n", edit);
     double slowest = 0;
     for (const Slider& slider : sliders) {
         bool ok = true;
@@ -267,7 +282,8 @@ int main(int argc, char** argv)
             const cv::Vec3b p = base.at<cv::Vec3b>(y, x);
             source.setPixel(x, y, qRgb(p[2], p[1], p[0]));
         }
-    const double slowestDrag = printDrags(source, scratch.path());
+    const double usualDrag = printDrags(source, scratch.path(), usualEdit(), "a usual edit (5 sliders and a band set)");
+    const double slowestDrag = printDrags(source, scratch.path(), everyValue(0), "every value set");
 
     const SwitchCost cost = photoSwitch(source, scratch.path());
     std::printf("switch: %.2f ms on the GUI thread%s (%.1f%% of the %.2f ms full render, which runs on the loader thread)\n",
@@ -276,6 +292,7 @@ int main(int argc, char** argv)
     printExportRender(cube);
 
     std::printf("single filters: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
+    std::printf("usual edit: slowest slider step %.2f ms\n", usualDrag);
     std::printf("adjust: slowest slider step %.2f ms (target 16 ms%s), %.1f x floor\n", slowestDrag,
                 slowestDrag <= 16.0 ? "" : ", over", floor > 0 ? slowestDrag / floor : 0.0);
     return sink == -1;
