@@ -5,6 +5,7 @@
 #include "LumivexVignette.h"
 #include "SliderUnit.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <QFileInfo>
@@ -20,6 +21,12 @@
 namespace {
 
 using Curve = std::array<float, 256>; // 8-bit value to 0..1
+
+// The blocks a filter hands OpenCV's pool (whose threads, as many as
+// cv::setNumThreads allows, share them out, so uneven blocks even out), and
+// the fewest pixels worth a block of their own.
+constexpr int kPoolBlocks = 16;
+constexpr size_t kMinBlockPixels = 16384;
 
 float srgbToLinear(float v)
 {
@@ -460,17 +467,26 @@ cv::Mat Lumivex::HSL(cv::Mat mat, int band, float hue, float saturation, float l
     shift.ds = unit(saturation);
     shift.dl = unit(luminance);
 
-    cv::Mat out = mat.clone();
-    for (int y = 0; y < out.rows; ++y) {
-        uchar* px = out.ptr<uchar>(y);
-        int x = 0;
+    cv::Mat out = mat.clone(); // continuous: its pixels are one run
+    const size_t pixels = out.total();
+    uchar* const first = out.ptr<uchar>(0);
+    // Blocks of the run on OpenCV's pool; each pixel is shifted alone, so
+    // the bytes do not depend on the blocks.
+    const size_t blockCount = std::min<size_t>(kPoolBlocks, std::max<size_t>(1, pixels / kMinBlockPixels));
+    cv::parallel_for_(cv::Range(0, int(blockCount)), [&](const cv::Range& blocks) {
+        for (int block = blocks.start; block < blocks.end; ++block) {
+            const size_t from = pixels * size_t(block) / blockCount;
+            const size_t to = pixels * size_t(block + 1) / blockCount;
+            uchar* px = first + 3 * from;
+            size_t x = from;
 #if defined(__SSE2__)
-        for (; x + 4 <= out.cols; x += 4, px += 12)
-            shiftFour(px, shift);
+            for (; x + 4 <= to; x += 4, px += 12)
+                shiftFour(px, shift);
 #endif
-        for (; x < out.cols; ++x, px += 3)
-            shiftPixel(px, shift);
-    }
+            for (; x < to; ++x, px += 3)
+                shiftPixel(px, shift);
+        }
+    }, double(blockCount));
     return out;
 }
 
@@ -484,8 +500,12 @@ cv::Mat Lumivex::Vignette(cv::Mat mat, float amount, float size, float roundness
     if (vignette.isIdentity())
         return mat;
     cv::Mat out(mat.size(), CV_8UC3);
-    std::vector<float> mask;
-    for (int y = 0; y < mat.rows; ++y)
-        vignette.applyRow(y, mat.ptr<uchar>(y), out.ptr<uchar>(y), mask);
+    // Bands of rows at once on OpenCV's pool, as HSL's blocks.
+    const int bands = std::min(kPoolBlocks, std::max(1, mat.rows / 8));
+    cv::parallel_for_(cv::Range(0, mat.rows), [&](const cv::Range& rows) {
+        std::vector<float> mask;
+        for (int y = rows.start; y < rows.end; ++y)
+            vignette.applyRow(y, mat.ptr<uchar>(y), out.ptr<uchar>(y), mask);
+    }, double(bands));
     return out;
 }

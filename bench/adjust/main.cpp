@@ -2,7 +2,8 @@
 // (1280x720), on one core: each filter alone, then each slider as the edit
 // view drags it (the moved layer and every layer after it in the saved
 // order, and the picture the view is handed) on a photo with a usual edit
-// and on one with every value set; the last line holds the slowest of those.
+// and on one with every value set, and that again with the filters' blocks on
+// a pool of four; the last line holds the slowest one-core slider step.
 // The floor is OpenCV's own cvtColor plus LUT on the same picture. A photo
 // switch is measured by what it leaves on the GUI thread, against the full
 // render that the loader thread now does for it. It also times the
@@ -284,6 +285,10 @@ int main(int argc, char** argv)
         }
     const double usualDrag = printDrags(source, scratch.path(), usualEdit(), "a usual edit (5 sliders and a band set)");
     const double slowestDrag = printDrags(source, scratch.path(), everyValue(0), "every value set");
+    // The same with the filters' blocks spread over a pool of four.
+    cv::setNumThreads(4);
+    const double pooledDrag = printDrags(source, scratch.path(), everyValue(0), "every value set, pool of 4");
+    cv::setNumThreads(1);
 
     const SwitchCost cost = photoSwitch(source, scratch.path());
     std::printf("switch: %.2f ms on the GUI thread%s (%.1f%% of the %.2f ms full render, which runs on the loader thread)\n",
@@ -292,7 +297,8 @@ int main(int argc, char** argv)
     printExportRender(cube);
 
     std::printf("single filters: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
-    std::printf("usual edit: slowest slider step %.2f ms\n", usualDrag);
+    std::printf("usual edit: slowest slider step %.2f ms; every value set with a pool of 4: %.2f ms\n", usualDrag,
+                pooledDrag);
     std::printf("adjust: slowest slider step %.2f ms (target 16 ms%s), %.1f x floor\n", slowestDrag,
                 slowestDrag <= 16.0 ? "" : ", over", floor > 0 ? slowestDrag / floor : 0.0);
     return sink == -1;
