@@ -5,6 +5,7 @@
 #include "LumivexVignette.h"
 #include "SliderUnit.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <QFileInfo>
@@ -13,9 +14,19 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Curve = std::array<float, 256>; // 8-bit value to 0..1
+
+// The blocks a filter hands OpenCV's pool (whose threads, as many as
+// cv::setNumThreads allows, share them out, so uneven blocks even out), and
+// the fewest pixels worth a block of their own.
+constexpr int kPoolBlocks = 16;
+constexpr size_t kMinBlockPixels = 16384;
 
 float srgbToLinear(float v)
 {
@@ -105,6 +116,171 @@ float hueToRgb(float p, float q, float t)
         return p + (q - p) * (2.0f / 3 - t) * 6;
     return p;
 }
+
+
+// One band's shift of hue, saturation and luminance, as HSL applies it.
+struct BandShift
+{
+    const std::array<float, 1440>& weights; // by hue in quarter degrees
+    bool everyHue = false;           // band 0: greys take part, at full weight
+    float dh = 0, ds = 0, dl = 0;
+};
+
+// One pixel (blue, green, red) through the band's shift.
+inline void shiftPixel(uchar* px, const BandShift& shift)
+{
+    const int bl = px[0], gr = px[1], rd = px[2];
+    const int mx = std::max({bl, gr, rd});
+    const int mn = std::min({bl, gr, rd});
+    const int chroma = mx - mn;
+    if (chroma == 0 && !shift.everyHue)
+        return; // a grey has no hue
+    float h6 = 0; // hue in sixths
+    if (chroma != 0) {
+        if (mx == rd)
+            h6 = float(gr - bl) / float(chroma);
+        else if (mx == gr)
+            h6 = 2.0f + float(bl - rd) / float(chroma);
+        else
+            h6 = 4.0f + float(rd - gr) / float(chroma);
+        if (h6 < 0)
+            h6 += 6.0f;
+    }
+    const int quarter = std::min(int(h6 * 240.0f), 1439);
+    // Dull colours take part less, so near-greys keep their colour.
+    const float w = shift.weights[size_t(quarter)] * (shift.everyHue ? 1.0f : std::min(1.0f, float(chroma) / 40.0f));
+    if (w <= 0.0f)
+        return;
+    const float l = float(mx + mn) / 510.0f;
+    const float c = float(chroma) / 255.0f;
+    const float denom = 1.0f - std::abs(2.0f * l - 1.0f);
+    float sat = denom > 0 ? c / denom : 0.0f;
+    float hh = h6 / 6.0f + shift.dh * w;
+    hh -= std::floor(hh);
+    sat = std::clamp(sat * (1.0f + shift.ds * w), 0.0f, 1.0f);
+    const float nl = std::clamp(l + shift.dl * w * 0.5f * (shift.dl > 0 ? 1.0f - l : l), 0.0f, 1.0f);
+    const float q = nl < 0.5f ? nl * (1 + sat) : nl + sat - nl * sat;
+    const float p = 2 * nl - q;
+    px[2] = cv::saturate_cast<uchar>(hueToRgb(p, q, hh + 1.0f / 3) * 255.0f);
+    px[1] = cv::saturate_cast<uchar>(hueToRgb(p, q, hh) * 255.0f);
+    px[0] = cv::saturate_cast<uchar>(hueToRgb(p, q, hh - 1.0f / 3) * 255.0f);
+}
+
+#if defined(__SSE2__)
+inline __m128 select(__m128 mask, __m128 yes, __m128 no)
+{
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+inline __m128i selectInt(__m128i mask, __m128i yes, __m128i no)
+{
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+inline __m128i maxInt(__m128i a, __m128i b)
+{
+    return selectInt(_mm_cmpgt_epi32(a, b), a, b);
+}
+
+inline __m128i minInt(__m128i a, __m128i b)
+{
+    return selectInt(_mm_cmplt_epi32(a, b), a, b);
+}
+
+// hueToRgb on four lanes, every branch taken and the right one kept.
+inline __m128 hueToRgbFour(__m128 p, __m128 q, __m128 t)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    t = select(_mm_cmplt_ps(t, zero), _mm_add_ps(t, one), t);
+    t = select(_mm_cmpgt_ps(t, one), _mm_sub_ps(t, one), t);
+    const __m128 span = _mm_sub_ps(q, p);
+    const __m128 six = _mm_set1_ps(6.0f);
+    const __m128 up = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(span, six), t));
+    const __m128 down = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(span, _mm_sub_ps(_mm_set1_ps(2.0f / 3), t)), six));
+    __m128 value = select(_mm_cmplt_ps(t, _mm_set1_ps(2.0f / 3)), down, p);
+    value = select(_mm_cmplt_ps(t, _mm_set1_ps(0.5f)), q, value);
+    return select(_mm_cmplt_ps(t, _mm_set1_ps(1.0f / 6)), up, value);
+}
+
+// Four pixels side by side through the band's shift: the operations of
+// shiftPixel in the same order on each lane, so the same bytes, without a
+// branch that a photo's changing hues would mispredict.
+inline void shiftFour(uchar* px, const BandShift& shift)
+{
+    const __m128i bl = _mm_setr_epi32(px[0], px[3], px[6], px[9]);
+    const __m128i gr = _mm_setr_epi32(px[1], px[4], px[7], px[10]);
+    const __m128i rd = _mm_setr_epi32(px[2], px[5], px[8], px[11]);
+    const __m128i mx = maxInt(maxInt(bl, gr), rd);
+    const __m128i mn = minInt(minInt(bl, gr), rd);
+    const __m128i chromaInt = _mm_sub_epi32(mx, mn);
+    const __m128i grey = _mm_cmpeq_epi32(chromaInt, _mm_setzero_si128());
+    if (!shift.everyHue && _mm_movemask_epi8(grey) == 0xFFFF)
+        return;
+    const __m128 chroma = _mm_cvtepi32_ps(chromaInt);
+    const __m128i isRed = _mm_cmpeq_epi32(mx, rd);
+    const __m128i isGreen = _mm_andnot_si128(isRed, _mm_cmpeq_epi32(mx, gr));
+    const __m128i num = selectInt(isRed, _mm_sub_epi32(gr, bl),
+                                  selectInt(isGreen, _mm_sub_epi32(bl, rd), _mm_sub_epi32(rd, gr)));
+    const __m128 ratio = _mm_div_ps(_mm_cvtepi32_ps(num), select(_mm_castsi128_ps(grey), _mm_set1_ps(1.0f), chroma));
+    __m128 h6 = select(_mm_castsi128_ps(isRed), ratio,
+                       _mm_add_ps(select(_mm_castsi128_ps(isGreen), _mm_set1_ps(2.0f), _mm_set1_ps(4.0f)), ratio));
+    h6 = select(_mm_cmplt_ps(h6, _mm_setzero_ps()), _mm_add_ps(h6, _mm_set1_ps(6.0f)), h6);
+    h6 = _mm_andnot_ps(_mm_castsi128_ps(grey), h6);
+    __m128i quarter = _mm_cvttps_epi32(_mm_mul_ps(h6, _mm_set1_ps(240.0f)));
+    quarter = minInt(quarter, _mm_set1_epi32(1439));
+    alignas(16) int at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), quarter);
+    const __m128 weight = _mm_setr_ps(shift.weights[size_t(at[0])], shift.weights[size_t(at[1])],
+                                      shift.weights[size_t(at[2])], shift.weights[size_t(at[3])]);
+    const __m128 dull = shift.everyHue ? _mm_set1_ps(1.0f)
+                                       : _mm_min_ps(_mm_set1_ps(1.0f), _mm_div_ps(chroma, _mm_set1_ps(40.0f)));
+    const __m128 w = _mm_mul_ps(weight, dull);
+    __m128 keep = _mm_cmple_ps(w, _mm_setzero_ps());
+    if (!shift.everyHue)
+        keep = _mm_or_ps(keep, _mm_castsi128_ps(grey));
+    if (_mm_movemask_ps(keep) == 0xF)
+        return;
+
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 l = _mm_div_ps(_mm_cvtepi32_ps(_mm_add_epi32(mx, mn)), _mm_set1_ps(510.0f));
+    const __m128 c = _mm_div_ps(chroma, _mm_set1_ps(255.0f));
+    const __m128 twoLMinusOne = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(2.0f), l), one);
+    const __m128 denom = _mm_sub_ps(one, _mm_andnot_ps(_mm_set1_ps(-0.0f), twoLMinusOne));
+    const __m128 positive = _mm_cmpgt_ps(denom, zero);
+    __m128 sat = _mm_and_ps(positive, _mm_div_ps(c, select(positive, denom, one)));
+    __m128 hh = _mm_add_ps(_mm_div_ps(h6, _mm_set1_ps(6.0f)), _mm_mul_ps(_mm_set1_ps(shift.dh), w));
+    // floor: truncation, one less where that rounded up (below 0).
+    __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(hh));
+    whole = select(_mm_cmpgt_ps(whole, hh), _mm_sub_ps(whole, one), whole);
+    hh = _mm_sub_ps(hh, whole);
+    sat = _mm_max_ps(_mm_min_ps(_mm_mul_ps(sat, _mm_add_ps(one, _mm_mul_ps(_mm_set1_ps(shift.ds), w))), one), zero);
+    const __m128 toward = shift.dl > 0 ? _mm_sub_ps(one, l) : l;
+    const __m128 moved =
+        _mm_add_ps(l, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(shift.dl), w), _mm_set1_ps(0.5f)), toward));
+    const __m128 nl = _mm_max_ps(_mm_min_ps(moved, one), zero);
+    const __m128 q = select(_mm_cmplt_ps(nl, _mm_set1_ps(0.5f)), _mm_mul_ps(nl, _mm_add_ps(one, sat)),
+                            _mm_sub_ps(_mm_add_ps(nl, sat), _mm_mul_ps(nl, sat)));
+    const __m128 p = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(2.0f), nl), q);
+    const __m128 scale = _mm_set1_ps(255.0f);
+    const __m128i newRed = _mm_cvtps_epi32(_mm_mul_ps(hueToRgbFour(p, q, _mm_add_ps(hh, _mm_set1_ps(1.0f / 3))), scale));
+    const __m128i newGreen = _mm_cvtps_epi32(_mm_mul_ps(hueToRgbFour(p, q, hh), scale));
+    const __m128i newBlue = _mm_cvtps_epi32(_mm_mul_ps(hueToRgbFour(p, q, _mm_sub_ps(hh, _mm_set1_ps(1.0f / 3))), scale));
+    const __m128i kept = _mm_castps_si128(keep);
+    alignas(16) int out[3][4];
+    // Saturated to 0..255 as saturate_cast does; kept lanes as they were.
+    auto clampByte = [](__m128i v) { return maxInt(minInt(v, _mm_set1_epi32(255)), _mm_setzero_si128()); };
+    _mm_store_si128(reinterpret_cast<__m128i*>(out[0]), selectInt(kept, bl, clampByte(newBlue)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out[1]), selectInt(kept, gr, clampByte(newGreen)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out[2]), selectInt(kept, rd, clampByte(newRed)));
+    for (int k = 0; k < 4; ++k) {
+        px[3 * k] = uchar(out[0][k]);
+        px[3 * k + 1] = uchar(out[1][k]);
+        px[3 * k + 2] = uchar(out[2][k]);
+    }
+}
+#endif
 
 } // namespace
 
@@ -225,7 +401,10 @@ cv::Mat Lumivex::Color(cv::Mat mat, float exposure, float brightness, float cont
             x = c >= 0 ? x + c * (s - x) : 0.5f + (x - 0.5f) * (1.0f + 0.7f * c);
             curve[i] = std::clamp(x, 0.0f, 1.0f);
         }
-        cv::LUT(mat, lutMat(curve), out);
+        // Into a new picture: the input is the caller's and stays as it is.
+        cv::Mat curved;
+        cv::LUT(mat, lutMat(curve), curved);
+        out = curved;
     }
     if (allZero({vibrance, saturation}))
         return out;
@@ -274,56 +453,40 @@ cv::Mat Lumivex::HSL(cv::Mat mat, int band, float hue, float saturation, float l
     mat = asBgr(mat);
     if (mat.empty() || band < 0 || band > 8 || allZero({hue, saturation, luminance}))
         return mat;
-    std::array<float, 1440> weights;
-    if (band == 0)
-        weights.fill(1.0f);
-    else
-        weights = bandWeights(band);
-    const float dh = unit(hue) * 30.0f / 360.0f; // at most a sector's width
-    const float ds = unit(saturation);
-    const float dl = unit(luminance);
+    // The bands' weights, made once.
+    static const std::array<std::array<float, 1440>, 9> kWeights = [] {
+        std::array<std::array<float, 1440>, 9> weights{};
+        weights[0].fill(1.0f);
+        for (int b = 1; b <= 8; ++b)
+            weights[size_t(b)] = bandWeights(b);
+        return weights;
+    }();
+    BandShift shift{kWeights[size_t(band)]};
+    shift.everyHue = band == 0;
+    shift.dh = unit(hue) * 30.0f / 360.0f; // at most a sector's width
+    shift.ds = unit(saturation);
+    shift.dl = unit(luminance);
 
-    cv::Mat out = mat.clone();
-    for (int y = 0; y < out.rows; ++y) {
-        uchar* px = out.ptr<uchar>(y);
-        for (int x = 0; x < out.cols; ++x, px += 3) {
-            const int bl = px[0], gr = px[1], rd = px[2];
-            const int mx = std::max({bl, gr, rd});
-            const int mn = std::min({bl, gr, rd});
-            const int chroma = mx - mn;
-            if (chroma == 0 && band != 0)
-                continue; // a grey has no hue
-            float h6 = 0; // hue in sixths
-            if (chroma != 0) {
-                if (mx == rd)
-                    h6 = float(gr - bl) / chroma;
-                else if (mx == gr)
-                    h6 = 2.0f + float(bl - rd) / chroma;
-                else
-                    h6 = 4.0f + float(rd - gr) / chroma;
-                if (h6 < 0)
-                    h6 += 6.0f;
-            }
-            const int quarter = std::min(int(h6 * 240.0f), 1439);
-            // Dull colours take part less, so near-greys keep their colour.
-            float w = weights[quarter] * (band == 0 ? 1.0f : std::min(1.0f, chroma / 40.0f));
-            if (w <= 0.0f)
-                continue;
-            const float l = (mx + mn) / 510.0f;
-            const float c = chroma / 255.0f;
-            const float denom = 1.0f - std::abs(2.0f * l - 1.0f);
-            float sat = denom > 0 ? c / denom : 0.0f;
-            float hh = h6 / 6.0f + dh * w;
-            hh -= std::floor(hh);
-            sat = std::clamp(sat * (1.0f + ds * w), 0.0f, 1.0f);
-            const float nl = std::clamp(l + dl * w * 0.5f * (dl > 0 ? 1.0f - l : l), 0.0f, 1.0f);
-            const float q = nl < 0.5f ? nl * (1 + sat) : nl + sat - nl * sat;
-            const float p = 2 * nl - q;
-            px[2] = cv::saturate_cast<uchar>(hueToRgb(p, q, hh + 1.0f / 3) * 255.0f);
-            px[1] = cv::saturate_cast<uchar>(hueToRgb(p, q, hh) * 255.0f);
-            px[0] = cv::saturate_cast<uchar>(hueToRgb(p, q, hh - 1.0f / 3) * 255.0f);
+    cv::Mat out = mat.clone(); // continuous: its pixels are one run
+    const size_t pixels = out.total();
+    uchar* const first = out.ptr<uchar>(0);
+    // Blocks of the run on OpenCV's pool; each pixel is shifted alone, so
+    // the bytes do not depend on the blocks.
+    const size_t blockCount = std::min<size_t>(kPoolBlocks, std::max<size_t>(1, pixels / kMinBlockPixels));
+    cv::parallel_for_(cv::Range(0, int(blockCount)), [&](const cv::Range& blocks) {
+        for (int block = blocks.start; block < blocks.end; ++block) {
+            const size_t from = pixels * size_t(block) / blockCount;
+            const size_t to = pixels * size_t(block + 1) / blockCount;
+            uchar* px = first + 3 * from;
+            size_t x = from;
+#if defined(__SSE2__)
+            for (; x + 4 <= to; x += 4, px += 12)
+                shiftFour(px, shift);
+#endif
+            for (; x < to; ++x, px += 3)
+                shiftPixel(px, shift);
         }
-    }
+    }, double(blockCount));
     return out;
 }
 
@@ -337,8 +500,12 @@ cv::Mat Lumivex::Vignette(cv::Mat mat, float amount, float size, float roundness
     if (vignette.isIdentity())
         return mat;
     cv::Mat out(mat.size(), CV_8UC3);
-    std::vector<float> mask;
-    for (int y = 0; y < mat.rows; ++y)
-        vignette.applyRow(y, mat.ptr<uchar>(y), out.ptr<uchar>(y), mask);
+    // Bands of rows at once on OpenCV's pool, as HSL's blocks.
+    const int bands = std::min(kPoolBlocks, std::max(1, mat.rows / 8));
+    cv::parallel_for_(cv::Range(0, mat.rows), [&](const cv::Range& rows) {
+        std::vector<float> mask;
+        for (int y = rows.start; y < rows.end; ++y)
+            vignette.applyRow(y, mat.ptr<uchar>(y), out.ptr<uchar>(y), mask);
+    }, double(bands));
     return out;
 }

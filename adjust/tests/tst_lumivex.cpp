@@ -1,5 +1,6 @@
 // The adjustment layer on a known picture: identity at 0, the direction and
-// monotony of every control, the ".cube" reader and the conversions.
+// monotony of every control, a band shift that is each pixel's own, the
+// ".cube" reader and the conversions.
 
 #include "Lumivex.h"
 #include "TestMain.h"
@@ -192,6 +193,7 @@ private slots:
         QFETCH(double, sign);
         Lumivex lumivex;
         const cv::Mat input = knownPicture();
+        const cv::Mat before = input.clone();
         double previous = measure(adjust(lumivex, input, 0)) * sign;
         for (float value : {33.0f, 66.0f, 100.0f}) {
             const cv::Mat out = adjust(lumivex, input, value);
@@ -201,6 +203,37 @@ private slots:
             QVERIFY2(now > previous, qPrintable(QStringLiteral("at %1: %2 after %3").arg(value).arg(now).arg(previous)));
             previous = now;
         }
+        // A new picture each time: the colour editor keeps the one it passed in.
+        QVERIFY(identical(input, before));
+    }
+
+    // The band shift of a picture is each pixel's own: four at a time and in
+    // blocks on the pool it gives the bytes of one pixel alone.
+    void hslIsPerPixel_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::newRow("every hue") << 0;
+        QTest::newRow("red") << 1;
+        QTest::newRow("aqua") << 8;
+    }
+    void hslIsPerPixel()
+    {
+        QFETCH(int, band);
+        cv::Mat picture(128, 301, CV_8UC3); // several blocks, and a row not a multiple of four
+        cv::RNG rng(11);
+        rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+        for (int x = 0; x < picture.cols; ++x) // greys and near-greys too
+            picture.at<cv::Vec3b>(0, x) = cv::Vec3b(uchar(x % 256), uchar(x % 256), uchar(std::min(255, x % 256 + x % 3)));
+        Lumivex lumivex;
+        const cv::Mat out = lumivex.HSL(picture, band, 45, -30, 25);
+        int differing = 0;
+        for (int y = 0; y < picture.rows; ++y)
+            for (int x = 0; x < picture.cols; ++x) {
+                const cv::Mat one = lumivex.HSL(picture(cv::Rect(x, y, 1, 1)).clone(), band, 45, -30, 25);
+                differing += one.at<cv::Vec3b>(0, 0) != out.at<cv::Vec3b>(y, x);
+            }
+        QCOMPARE(differing, 0);
+        QVERIFY(!identical(out, picture));
     }
 
     void bandLeavesOtherHues()

@@ -1,6 +1,9 @@
-// The cost of one slider step of each adjustment on the editor's largest
-// working picture (1280x720), on one core. A step is what the colour editor
-// does while a slider is dragged: one clone of the cached base and one filter.
+// The cost of one slider step on the editor's largest working picture
+// (1280x720), on one core: each filter alone, then each slider as the edit
+// view drags it (the moved layer and every layer after it in the saved
+// order, and the picture the view is handed) on a photo with a usual edit
+// and on one with every value set, and that again with the filters' blocks on
+// a pool of four; the last line holds the slowest one-core slider step.
 // The floor is OpenCV's own cvtColor plus LUT on the same picture. A photo
 // switch is measured by what it leaves on the GUI thread, against the full
 // render that the loader thread now does for it. It also times the
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -161,6 +165,68 @@ SwitchCost photoSwitch(const QImage& picture, const QString& folder)
     return {median(gui), median(loader)};
 }
 
+// A usual edit: white balance, colour, one hue band and a vignette.
+SColorSetting usualEdit()
+{
+    SColorSetting s;
+    s.temprature = 20;
+    s.contrast = 15;
+    s.colorSaturation = -20;
+    s.hue[1] = 10;
+    s.hslSaturation[1] = 15;
+    s.amount = -30;
+    s.size = 40;
+    s.feather = 50;
+    return s;
+}
+
+// One step of each slider as the edit view makes it while the slider is
+// dragged, on a photo with the given values: the provider's call (the moved
+// layer and every layer after it in the saved order) and the picture the
+// view is handed. Sliders in the order their layers run; the step alternates
+// the slider's value, so each one renders. Answers the slowest median.
+double printDrags(const QImage& picture, const QString& folder, const SColorSetting& values, const char* edit)
+{
+    const QString path = folder + QStringLiteral("/drag.png");
+    picture.save(path);
+    CImgEditProvider provider;
+    const QString first = provider.install(*CImgEditProvider::prepare(path, nullptr, &values));
+    if (first.isEmpty()) {
+        std::fprintf(stderr, "photo not rendered\n");
+        return -1;
+    }
+    const SColorSetting& v = values;
+    int turn = 0;
+    // The value a step moves to: one slider unit either side of its start.
+    auto moved = [&](float start) { return start + ((++turn % 2) ? 1.0f : -1.0f); };
+    struct Slider { std::string name; std::function<QString()> step; };
+    std::vector<Slider> sliders;
+    sliders.push_back({"Exposure", [&] { return provider.exColor(moved(v.colorExposure), v.brightness, v.contrast, v.vibrance, v.colorSaturation); }});
+    for (int band = 1; band < SColorSetting::kBands; ++band) {
+        const auto b = size_t(band);
+        sliders.push_back({"HSL band " + std::to_string(band),
+                           [&, band, b] { return provider.hsl(band, moved(v.hue[b]), v.hslSaturation[b], v.luminance[b]); }});
+    }
+    sliders.push_back({"Vignette", [&] { return provider.vignette(moved(v.amount), v.size, v.roundness, v.feather, v.vigExposure, v.vigHighlight); }});
+    sliders.push_back({"Temperature", [&] { return provider.whiteBalance(moved(v.temprature), v.tint); }});
+
+    std::printf("slider steps, %s, layers in the saved order (call and the view's pixmap):\n", edit);
+    double slowest = 0;
+    for (const Slider& slider : sliders) {
+        bool ok = true;
+        const double ms = timeMs([&] {
+            const QString url = slider.step();
+            QSize size;
+            const QPixmap shown = provider.requestPixmap(url.mid(int(std::strlen("image://mem/"))), &size, QSize());
+            ok = ok && !url.isEmpty() && !shown.isNull();
+        });
+        slowest = std::max(slowest, ms);
+        std::printf("  %-14s %8.2f ms per step%s%s\n", slider.name.c_str(), ms, ms <= 16.0 ? "" : "  (over 16 ms)",
+                    ok ? "" : "  (no picture)");
+    }
+    return slowest;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,18 +277,18 @@ int main(int argc, char** argv)
         std::printf("%-14s %8.2f ms per step%s\n", row.name, ms, ms < 16.0 ? "" : "  (over 16 ms)");
     }
 
-    // The same through the colour editor, as a dragged Saturation slider runs it.
-    CImgColorEdit editor;
     QImage source(1280, 720, QImage::Format_RGB888);
     for (int y = 0; y < base.rows; ++y)
         for (int x = 0; x < base.cols; ++x) {
             const cv::Vec3b p = base.at<cv::Vec3b>(y, x);
             source.setPixel(x, y, qRgb(p[2], p[1], p[0]));
         }
-    editor.setSource(source);
-    float value = 0;
-    const double editorStep = timeMs([&] { editor.applyColor(0, 0, 0, 0, value += 0.5f); });
-    std::printf("%-14s %8.2f ms per step (CImgColorEdit::applyColor, cached base)\n", "editor step", editorStep);
+    const double usualDrag = printDrags(source, scratch.path(), usualEdit(), "a usual edit (5 sliders and a band set)");
+    const double slowestDrag = printDrags(source, scratch.path(), everyValue(0), "every value set");
+    // The same with the filters' blocks spread over a pool of four.
+    cv::setNumThreads(4);
+    const double pooledDrag = printDrags(source, scratch.path(), everyValue(0), "every value set, pool of 4");
+    cv::setNumThreads(1);
 
     const SwitchCost cost = photoSwitch(source, scratch.path());
     std::printf("switch: %.2f ms on the GUI thread%s (%.1f%% of the %.2f ms full render, which runs on the loader thread)\n",
@@ -230,6 +296,10 @@ int main(int argc, char** argv)
                 cost.loader);
     printExportRender(cube);
 
-    std::printf("adjust: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
+    std::printf("single filters: slowest %.2f ms per step, %.1f x floor\n", slowest, floor > 0 ? slowest / floor : 0.0);
+    std::printf("usual edit: slowest slider step %.2f ms; every value set with a pool of 4: %.2f ms\n", usualDrag,
+                pooledDrag);
+    std::printf("adjust: slowest slider step %.2f ms (target 16 ms%s), %.1f x floor\n", slowestDrag,
+                slowestDrag <= 16.0 ? "" : ", over", floor > 0 ? slowestDrag / floor : 0.0);
     return sink == -1;
 }

@@ -1,6 +1,7 @@
 #include "editor/CEditRender.h"
 
 #include "base/PhotoReader.h"
+#include "editor/CColourSlots.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProvider.h"
 #include "records/SImageInfo.h"
@@ -150,65 +151,19 @@ QImage CEditRender::transformed(const QImage& picture, float scale, int rotation
 
 namespace {
 
-// Which of the 2^24 colours occur, one bit each, and the number of colours
-// below each 64-colour word: a colour's slot in the palette is its rank
-// among the colours that occur, so the table takes 3 MB instead of 64.
-class ColourSlots
+// Where the colours of a 32-bit picture lie among the 2^24.
+CColourSlots slotsOf(const QImage& rgb)
 {
-public:
-    explicit ColourSlots(const QImage& rgb)
-        : m_seen(size_t(1) << 18, 0)
-        , m_below(size_t(1) << 18, 0)
-    {
-        const int w = rgb.width(), h = rgb.height();
-        for (int y = 0; y < h; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const quint32 key = line[x] & 0xFFFFFFu;
-                m_seen[key >> 6] |= quint64(1) << (key & 63);
-            }
-        }
-        quint32 count = 0;
-        for (size_t word = 0; word < m_seen.size(); ++word) {
-            m_below[word] = count;
-            count += bits(m_seen[word]);
-        }
-        m_count = count;
+    CColourSlots found;
+    const int w = rgb.width(), h = rgb.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            found.mark(line[x] & 0xFFFFFFu);
     }
-
-    quint32 count() const { return m_count; }
-
-    quint32 slot(quint32 key) const
-    {
-        const quint64 word = m_seen[key >> 6];
-        return m_below[key >> 6] + bits(word & ((quint64(1) << (key & 63)) - 1));
-    }
-
-    // The colours that occur, in slot order.
-    std::vector<QRgb> colours() const
-    {
-        std::vector<QRgb> out;
-        out.reserve(m_count);
-        for (size_t word = 0; word < m_seen.size(); ++word)
-            for (quint64 rest = m_seen[word]; rest; rest &= rest - 1)
-                out.push_back(QRgb(word << 6 | size_t(lowest(rest))));
-        return out;
-    }
-
-private:
-    static quint32 bits(quint64 v)
-    {
-        v = v - ((v >> 1) & 0x5555555555555555ull);
-        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-        return quint32((v * 0x0101010101010101ull) >> 56);
-    }
-    static int lowest(quint64 v) { return int(bits((v & (~v + 1)) - 1)); }
-
-    std::vector<quint64> m_seen;
-    std::vector<quint32> m_below;
-    quint32 m_count = 0;
-};
+    found.rank();
+    return found;
+}
 
 // Where the pixel (x, y) of a w x h picture lands after the flip and then
 // the quarter turn (clockwise), as the editor's saved picture has them:
@@ -314,7 +269,7 @@ quint32 pixel(const uchar* bgr, const Balance& balance)
 // The vignette and white balance over every pixel, each mapped colour
 // looked up once per pixel, written in blocks of rows to where they land.
 template<int Bytes>
-void renderRows(const QImage& rgb, const ColourSlots& colourSlots, const std::vector<Mapped>& mapped,
+void renderRows(const QImage& rgb, const CColourSlots& colourSlots, const std::vector<Mapped>& mapped,
                 const LumivexVignette& vignette, const Balance& balance, const Placement& at, QImage& out)
 {
     const int w = rgb.width(), h = rgb.height();
@@ -383,8 +338,9 @@ QImage CEditRender::renderColours(const QImage& picture, int rotate, int flipSta
         return QImage();
     const int w = rgb.width(), h = rgb.height();
 
-    const ColourSlots colourSlots(rgb);
-    std::vector<QRgb> palette = colourSlots.colours();
+    const CColourSlots colourSlots = slotsOf(rgb);
+    const std::vector<quint32> keys = colourSlots.colours();
+    std::vector<QRgb> palette(keys.begin(), keys.end());
     if (mapsColours && !mapColours(palette, perColour))
         return QImage();
     const LumivexVignette vignette(w, h, c.amount, c.size, c.roundness, c.feather, c.vigExposure, c.vigHighlight);

@@ -2,75 +2,190 @@
 
 #include "Lumivex.h"
 #include "base/Utilities.h"
+#include "editor/CColourSlots.h"
 #include "editor/CImgColorEditCache.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
+using Cache = CImgColorEditCache;
+
 constexpr int kBands = SColorSetting::kBands;
 
-CImgColorEdit::ExColorType bandLayer(int band)
+// Band 1 to 8 of a band layer.
+int bandOf(int layer)
 {
-    return CImgColorEdit::ExColorType(CImgColorEdit::HSLType_0 + band);
+    return layer - Cache::FirstBandLayer + 1;
 }
 
-// Makes the base leave out exactly the live layer; the base is reused when it
-// already does.
-bool prepareBase(CImgColorEditCache& cache, const SColorSetting& v, CImgColorEdit::ExColorType live,
-                 Lumivex& lumivex)
+// Whether the values of one layer are the same in a and b.
+bool sameLayer(int layer, const SColorSetting& a, const SColorSetting& b)
 {
-    if (cache.cached == live && !cache.base.empty())
-        return true;
+    switch (layer) {
+    case Cache::Lut3DLayer: return a.lut3DPath == b.lut3DPath;
+    case Cache::ColorLayer:
+        return a.colorExposure == b.colorExposure && a.brightness == b.brightness && a.contrast == b.contrast
+            && a.vibrance == b.vibrance && a.colorSaturation == b.colorSaturation;
+    case Cache::LightLayer:
+        return a.highlight == b.highlight && a.shadows == b.shadows && a.whites == b.whites && a.blacks == b.blacks;
+    case Cache::VignetteLayer:
+        return a.amount == b.amount && a.size == b.size && a.roundness == b.roundness && a.feather == b.feather
+            && a.vigExposure == b.vigExposure && a.vigHighlight == b.vigHighlight;
+    case Cache::WhiteBalanceLayer: return a.temprature == b.temprature && a.tint == b.tint;
+    default: {
+        const auto band = size_t(bandOf(layer));
+        return a.hue[band] == b.hue[band] && a.hslSaturation[band] == b.hslSaturation[band]
+            && a.luminance[band] == b.luminance[band];
+    }
+    }
+}
+
+// The first layer whose values differ between a and b; LayerCount when none does.
+int firstChanged(const SColorSetting& a, const SColorSetting& b)
+{
+    for (int layer = 0; layer < Cache::LayerCount; ++layer) {
+        if (!sameLayer(layer, a, b))
+            return layer;
+    }
+    return Cache::LayerCount;
+}
+
+cv::Mat runLayer(int layer, const cv::Mat& picture, const SColorSetting& v, Lumivex& lumivex)
+{
+    switch (layer) {
+    case Cache::Lut3DLayer: return v.lut3DPath.isEmpty() ? picture : lumivex.Lut3D(picture, v.lut3DPath);
+    case Cache::ColorLayer:
+        return lumivex.Color(picture, v.colorExposure, v.brightness, v.contrast, v.vibrance, v.colorSaturation);
+    case Cache::LightLayer: return lumivex.Light(picture, v.highlight, v.shadows, v.whites, v.blacks);
+    case Cache::VignetteLayer:
+        return lumivex.Vignette(picture, v.amount, v.size, v.roundness, v.feather, v.vigExposure, v.vigHighlight);
+    case Cache::WhiteBalanceLayer: return lumivex.WhiteBalance(picture, v.temprature, v.tint);
+    default: {
+        const int band = bandOf(layer);
+        return lumivex.HSL(picture, band, v.hue[size_t(band)], v.hslSaturation[size_t(band)],
+                           v.luminance[size_t(band)]);
+    }
+    }
+}
+
+// A colour's hue in 360 steps, greys last: the order of the palette.
+int hueStep(quint32 colour)
+{
+    const int r = int(colour >> 16 & 0xFF), g = int(colour >> 8 & 0xFF), b = int(colour & 0xFF);
+    const int mx = std::max({r, g, b}), mn = std::min({r, g, b}), chroma = mx - mn;
+    if (chroma == 0)
+        return 360;
+    int sixths = 0, num = 0;
+    if (mx == r)
+        num = g - b;
+    else if (mx == g)
+        sixths = 2, num = b - r;
+    else
+        sixths = 4, num = r - g;
+    return ((sixths * 60 + 60 * num / chroma) % 360 + 360) % 360;
+}
+
+// The distinct colours of picture (8-bit BGR) as a one-row palette, and
+// each pixel's slot in it. The palette runs by hue, so that neighbouring
+// colours mostly fall in the same HSL bands and a band passes over the
+// rest of them quickly.
+void splitColours(const cv::Mat& picture, cv::Mat& palette, cv::Mat& index)
+{
+    auto key = [](const uchar* bgr) { return quint32(bgr[2]) << 16 | quint32(bgr[1]) << 8 | bgr[0]; };
+    CColourSlots found;
+    for (int y = 0; y < picture.rows; ++y) {
+        const uchar* px = picture.ptr<uchar>(y);
+        for (int x = 0; x < picture.cols; ++x, px += 3)
+            found.mark(key(px));
+    }
+    found.rank();
+    const std::vector<quint32> colours = found.colours();
+    // A counting sort by hue: place[slot] is the colour's place in the palette.
+    std::vector<int> steps(colours.size());
+    std::array<int, 362> start{};
+    for (size_t k = 0; k < colours.size(); ++k) {
+        steps[k] = hueStep(colours[k]);
+        ++start[size_t(steps[k]) + 1];
+    }
+    for (size_t step = 1; step < start.size(); ++step)
+        start[step] += start[step - 1];
+    std::vector<qint32> place(colours.size());
+    palette.create(1, int(colours.size()), CV_8UC3);
+    uchar* out = palette.ptr<uchar>(0);
+    for (size_t k = 0; k < colours.size(); ++k) {
+        const int at = start[size_t(steps[k])]++;
+        place[k] = at;
+        uchar* colour = out + 3 * size_t(at);
+        colour[0] = uchar(colours[k]);
+        colour[1] = uchar(colours[k] >> 8);
+        colour[2] = uchar(colours[k] >> 16);
+    }
+    index.create(picture.rows, picture.cols, CV_32S);
+    for (int y = 0; y < picture.rows; ++y) {
+        const uchar* px = picture.ptr<uchar>(y);
+        auto* slot = index.ptr<qint32>(y);
+        for (int x = 0; x < picture.cols; ++x, px += 3)
+            slot[x] = place[found.slot(key(px))];
+    }
+}
+
+// The picture whose pixels are the palette's colours at index.
+cv::Mat joinColours(const cv::Mat& palette, const cv::Mat& index)
+{
+    cv::Mat picture(index.rows, index.cols, CV_8UC3);
+    const uchar* colours = palette.ptr<uchar>(0);
+    for (int y = 0; y < index.rows; ++y) {
+        const auto* slot = index.ptr<qint32>(y);
+        uchar* px = picture.ptr<uchar>(y);
+        for (int x = 0; x < index.cols; ++x, px += 3) {
+            const uchar* colour = colours + 3 * size_t(slot[x]);
+            px[0] = colour[0];
+            px[1] = colour[1];
+            px[2] = colour[2];
+        }
+    }
+    return picture;
+}
+
+// Brings the cache to the values v: the layers from the first one that
+// changed (or was never made) run again, each from the picture kept before
+// it; nothing runs when the result already holds v.
+bool renderChain(Cache& cache, const SColorSetting& v, Lumivex& lumivex)
+{
     if (cache.source.isNull())
         return false;
-    cv::Mat picture = lumivex.QImage2cvMat(cache.source);
-    if (live != CImgColorEdit::WhiteBalanceType)
-        picture = lumivex.WhiteBalance(picture, v.temprature, v.tint);
-    if (!v.lut3DPath.isEmpty())
-        picture = lumivex.Lut3D(picture, v.lut3DPath);
-    if (live != CImgColorEdit::ColorType)
-        picture = lumivex.Color(picture, v.colorExposure, v.brightness, v.contrast, v.vibrance, v.colorSaturation);
-    if (live != CImgColorEdit::LightType)
-        picture = lumivex.Light(picture, v.highlight, v.shadows, v.whites, v.blacks);
-    // Band 0 is never part of the base: it only takes part while live.
-    for (int band = 1; band < kBands; ++band) {
-        if (live != bandLayer(band))
-            picture = lumivex.HSL(picture, band, v.hue[size_t(band)], v.hslSaturation[size_t(band)],
-                                  v.luminance[size_t(band)]);
+    const int changed = firstChanged(cache.made, v);
+    if (cache.complete && changed == Cache::LayerCount)
+        return true;
+    // Only a layer whose entering picture is kept can run again.
+    const int from = cache.ready == 0 ? 0 : std::min(changed, cache.ready - 1);
+    cache.made = v;
+    cache.complete = false;
+    if (from == 0) {
+        cache.ready = 0;
+        const cv::Mat picture = lumivex.QImage2cvMat(cache.source);
+        if (picture.empty())
+            return false;
+        splitColours(picture, cache.before[0], cache.index);
     }
-    if (live != CImgColorEdit::VignetteType)
-        picture = lumivex.Vignette(picture, v.amount, v.size, v.roundness, v.feather, v.vigExposure, v.vigHighlight);
-    if (picture.empty())
-        return false;
-    cache.base = picture;
-    cache.cached = live;
-    return true;
-}
-
-// The live layer goes last, on a copy, so the base stays for the next step.
-bool renderLayer(CImgColorEditCache& cache, const SColorSetting& v, CImgColorEdit::ExColorType live,
-                 Lumivex& lumivex)
-{
-    if (!prepareBase(cache, v, live, lumivex))
-        return false;
-    cv::Mat picture = cache.base.clone();
-    switch (live) {
-    case CImgColorEdit::WhiteBalanceType: picture = lumivex.WhiteBalance(picture, v.temprature, v.tint); break;
-    case CImgColorEdit::ColorType:
-        picture = lumivex.Color(picture, v.colorExposure, v.brightness, v.contrast, v.vibrance, v.colorSaturation);
-        break;
-    case CImgColorEdit::LightType: picture = lumivex.Light(picture, v.highlight, v.shadows, v.whites, v.blacks); break;
-    case CImgColorEdit::VignetteType:
-        picture = lumivex.Vignette(picture, v.amount, v.size, v.roundness, v.feather, v.vigExposure, v.vigHighlight);
-        break;
-    default: {
-        const int band = live - CImgColorEdit::HSLType_0;
-        if (band >= 0 && band < kBands)
-            picture = lumivex.HSL(picture, band, v.hue[size_t(band)], v.hslSaturation[size_t(band)],
-                                  v.luminance[size_t(band)]);
-        break;
+    cache.ready = from + 1;
+    for (int layer = from; layer < Cache::LayerCount; ++layer) {
+        cv::Mat out = runLayer(layer, cache.before[size_t(layer)], v, lumivex);
+        if (out.empty())
+            return false;
+        if (layer == Cache::kLastColourLayer)
+            out = joinColours(out, cache.index);
+        if (layer + 1 == Cache::LayerCount) {
+            cache.result = out;
+            break;
+        }
+        cache.before[size_t(layer) + 1] = out;
+        cache.ready = layer + 2;
     }
-    }
-    cache.result = picture;
+    cache.complete = true;
     return true;
 }
 
@@ -116,17 +231,18 @@ void CImgColorEdit::setLut3DPath(const QString& value)
 void CImgColorEdit::setSource(const QImage& source)
 {
     m_cache->source = source;
-    m_cache->cached = NoColorType;
+    invalidate();
 }
 
 void CImgColorEdit::invalidate()
 {
-    m_cache->cached = NoColorType;
+    m_cache->ready = 0;
+    m_cache->complete = false;
 }
 
-CImgColorEdit::ExColorType CImgColorEdit::cachedLayer() const
+bool CImgColorEdit::isRendered() const
 {
-    return m_cache->cached;
+    return m_cache->complete && m_cache->made == m_values;
 }
 
 void CImgColorEdit::reset()
@@ -146,7 +262,7 @@ std::unique_ptr<CImgColorEditCache> CImgColorEdit::renderAll(const QImage& sourc
 {
     auto cache = std::make_unique<CImgColorEditCache>();
     cache->source = source;
-    if (!renderLayer(*cache, values, WhiteBalanceType, lumivex))
+    if (!renderChain(*cache, values, lumivex))
         return nullptr;
     return cache;
 }
@@ -210,7 +326,7 @@ bool CImgColorEdit::applyWhiteBalance(float temprature, float tint)
 {
     m_values.temprature = temprature;
     m_values.tint = tint;
-    return render(WhiteBalanceType);
+    return render();
 }
 
 bool CImgColorEdit::applyColor(float exposure, float brightness, float contrast, float vibrance, float saturation)
@@ -220,7 +336,7 @@ bool CImgColorEdit::applyColor(float exposure, float brightness, float contrast,
     m_values.contrast = contrast;
     m_values.vibrance = vibrance;
     m_values.colorSaturation = saturation;
-    return render(ColorType);
+    return render();
 }
 
 bool CImgColorEdit::applyLight(float highlights, float shadows, float whites, float blacks)
@@ -229,7 +345,7 @@ bool CImgColorEdit::applyLight(float highlights, float shadows, float whites, fl
     m_values.shadows = shadows;
     m_values.whites = whites;
     m_values.blacks = blacks;
-    return render(LightType);
+    return render();
 }
 
 bool CImgColorEdit::applyHsl(int band, float hue, float saturation, float luminance)
@@ -239,7 +355,7 @@ bool CImgColorEdit::applyHsl(int band, float hue, float saturation, float lumina
     m_values.hue[size_t(band)] = hue;
     m_values.hslSaturation[size_t(band)] = saturation;
     m_values.luminance[size_t(band)] = luminance;
-    return render(bandLayer(band));
+    return render();
 }
 
 bool CImgColorEdit::applyVignette(float amount, float size, float roundness, float feather, float exposure,
@@ -251,7 +367,7 @@ bool CImgColorEdit::applyVignette(float amount, float size, float roundness, flo
     m_values.feather = feather;
     m_values.vigExposure = exposure;
     m_values.vigHighlight = highlight;
-    return render(VignetteType);
+    return render();
 }
 
 bool CImgColorEdit::result(QImage& image) const
@@ -265,7 +381,7 @@ bool CImgColorEdit::result(QImage& image) const
     return true;
 }
 
-bool CImgColorEdit::render(ExColorType live)
+bool CImgColorEdit::render()
 {
-    return renderLayer(*m_cache, m_values, live, adjuster());
+    return renderChain(*m_cache, m_values, adjuster());
 }

@@ -13,9 +13,10 @@ struct CImgColorEditCache;
 
 // The colour editor of the photo editor: the forty-five adjustment values of
 // the photo being edited (its state is an SColorSetting), run over the
-// picture through Lumivex. While one control is dragged only its own filter
-// runs again: everything else is kept in a base picture that is rebuilt only
-// when another adjustment becomes the one being changed.
+// picture through Lumivex. The layers always run in one order, white balance
+// last, the order a reopened photo and its export use, so the picture shown
+// while a control is dragged is the one that is saved. The picture entering
+// each layer is kept, so a step runs only the moved layer and those after it.
 class CImgColorEdit : public QObject
 {
     Q_OBJECT
@@ -91,12 +92,13 @@ public:
     // Tests hand in a layer that counts its calls.
     void setAdjuster(std::unique_ptr<Lumivex> adjuster);
 
-    // The picture the adjustments start from; the base is rebuilt next time.
+    // The picture the adjustments start from; the whole chain runs next time.
     void setSource(const QImage& source);
     void invalidate();
     // Every value back to 0 (signals only for those that change).
     void reset();
-    // Each stores its values without signals and renders with its layer live.
+    // Each stores its values without signals and brings the result to all
+    // values as they stand, from the first layer that changed.
     bool applyWhiteBalance(float temprature, float tint);
     bool applyColor(float exposure, float brightness, float contrast, float vibrance, float saturation);
     bool applyLight(float highlights, float shadows, float whites, float blacks);
@@ -106,7 +108,8 @@ public:
     bool result(QImage& image) const;
     void fromSetting(const SColorSetting* setting);
     std::unique_ptr<SColorSetting> toSetting() const { return std::make_unique<SColorSetting>(m_values); }
-    ExColorType cachedLayer() const;
+    // True when the result holds every value as it stands now.
+    bool isRendered() const;
 
     // The whole chain over source with values, white balance last, as a full
     // re-render runs it; on any thread, with that thread's own Lumivex, and
@@ -261,7 +264,7 @@ private:
     void write(float& field, float value, void (CImgColorEdit::*changed)());
     // Every value through its write accessor, in declaration order.
     void writeAll(const SColorSetting& values);
-    bool render(ExColorType live);
+    bool render();
     Lumivex& adjuster();
 
     std::unique_ptr<Lumivex> m_adjuster;

@@ -110,6 +110,7 @@ QString CImgEditProvider::colorUrl(bool rendered)
     if (!rendered || !m_colorEdit->result(m_adjusted))
         return QString();
     m_answered = m_adjusted;
+    m_answersResult = true;
     return makeUrl(QStringLiteral("color"));
 }
 
@@ -123,6 +124,7 @@ QString CImgEditProvider::clip(int w, int h, int clipX, int clipY, int clipW, in
         return QString();
     m_cropped = cropped;
     m_answered = m_cropped;
+    m_answersResult = false;
     m_colorEdit->setSource(m_cropped);
     return makeUrl(QStringLiteral("clip"));
 }
@@ -212,6 +214,7 @@ QPixmap CImgEditProvider::requestPixmap(const QString& id, QSize* size, const QS
         answer = readWorkingImage(path);
         m_path = path;
         m_loaded = m_current = m_answered = answer;
+        m_answersResult = false;
         m_colorEdit->setSource(answer);
     }
     if (size && !answer.isNull())
@@ -261,6 +264,7 @@ QString CImgEditProvider::install(SEditPicture& picture)
     // What a save right after the switch writes is what the answer shows.
     m_current = rendered ? m_adjusted : cropped ? m_cropped : m_loaded;
     m_answered = m_current;
+    m_answersResult = rendered;
     {
         const ColorHold hold(*this);
         m_colorEdit->adopt(std::move(picture.render), picture.hasColor ? &picture.color : nullptr);
@@ -275,12 +279,17 @@ QString CImgEditProvider::settle()
     Locker lock(&m_mutex);
     if (*m_colorEdit->toSetting() == SColorSetting())
         return QString();
-    // The whole chain again, as color() runs it: every value as it stands now.
-    m_colorEdit->invalidate();
+    // A step renders in the saved order, so the picture answered last is the
+    // saved one unless a value changed without a step or a crop came since.
+    if (m_answersResult && m_colorEdit->isRendered()) {
+        m_current = m_answered;
+        return QString();
+    }
     if (!m_colorEdit->applyWhiteBalance(m_colorEdit->temprature(), m_colorEdit->tint())
         || !m_colorEdit->result(m_adjusted))
         return QString();
     m_current = m_answered = m_adjusted;
+    m_answersResult = true;
     return makeUrl(QStringLiteral("color"));
 }
 

@@ -72,11 +72,12 @@ public:
     // in): what the view shows once it has asked for it, so a save made
     // before the view has drawn it writes the edit all the same.
     QImage editedImage() const;
-    // Brings the picture shown to the one order of the colour layers that a
-    // reopened photo and its export use (white balance last): while a
-    // control is dragged its own layer is laid last, so after "OK" the
-    // saved picture would otherwise depend on which control moved last.
-    // Answers the new "color" URL, or "" when no colour is set (nothing to do).
+    // Makes sure the picture answered last holds every colour value as it
+    // stands, in the order a reopened photo and its export use (white balance
+    // last). Every step already renders in that order, so after a step this
+    // changes nothing and answers ""; only a value written without a step,
+    // or a crop not yet coloured, renders here, answering the new "color"
+    // URL. "" as well when no colour is set or the render fails.
     QString settle();
     CImgColorEdit* colorEdit() const { return m_colorEdit; }
 
@@ -88,6 +89,7 @@ private:
     int m_counter = 0;
     QImage m_current;
     QImage m_answered;
+    bool m_answersResult = false; // m_answered is the colour editor's result
     QString m_path;
     QImage m_loaded;
     QImage m_cropped;

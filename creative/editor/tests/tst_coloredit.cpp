@@ -4,6 +4,7 @@
 #include "Lumivex.h"
 #include "TestMain.h"
 #include "editor/CImgColorEdit.h"
+#include "editor/CImgColorEditCache.h"
 
 #include <QMap>
 #include <QSignalSpy>
@@ -37,12 +38,13 @@ private:
     QMap<QString, int>* m_calls;
 };
 
+// Ramps of every hue, each colour on several pixels.
 QImage photo()
 {
     QImage image(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+            image.setPixel(x, y, qRgb(x / 2 * 8, y / 2 * 10, 128 + (x + y) % 3 * 40));
     return image;
 }
 
@@ -72,11 +74,14 @@ class TestColorEdit : public QObject
     }
 
 private slots:
-    void baseIsRebuiltOnlyWhenAnotherControlMoves()
+    // The layers run in one order (colour, light, bands 1 to 8, vignette,
+    // white balance), whichever control moves: a step runs the moved layer
+    // and those after it from the picture kept before it.
+    void aStepRunsTheMovedLayerAndThoseAfterIt()
     {
         auto editor = makeEditor();
         QVERIFY(editor->applyColor(10, 0, 0, 0, 0));
-        // The base: conversion, white balance, light, bands 1-8, vignette; then the live colour.
+        // The first render: conversion, colour, light, bands 1-8, vignette, white balance.
         QCOMPARE(m_calls.value("QImage2cvMat"), 1);
         QCOMPARE(m_calls.value("HSL"), 8);
         QCOMPARE(m_calls.value("Color"), 1);
@@ -84,22 +89,93 @@ private slots:
 
         m_calls.clear();
         QVERIFY(editor->applyColor(20, 0, 0, 0, 0));
-        QCOMPARE(m_calls, (QMap<QString, int>{{"Color", 1}})); // one filter per step
+        QCOMPARE(m_calls, (QMap<QString, int>{{"Color", 1}, {"Light", 1}, {"HSL", 8}, {"Vignette", 1}, {"WhiteBalance", 1}}));
+
+        m_calls.clear();
+        QVERIFY(editor->applyHsl(6, 10, 0, 0));
+        QCOMPARE(m_calls, (QMap<QString, int>{{"HSL", 3}, {"Vignette", 1}, {"WhiteBalance", 1}})); // bands 6 to 8
 
         m_calls.clear();
         QVERIFY(editor->applyVignette(-30, 0, 0, 0, 0, 0));
-        QCOMPARE(m_calls.value("QImage2cvMat"), 1);
-        QCOMPARE(m_calls.value("Vignette"), 1);
+        QCOMPARE(m_calls, (QMap<QString, int>{{"Vignette", 1}, {"WhiteBalance", 1}}));
 
         m_calls.clear();
+        QVERIFY(editor->applyWhiteBalance(40, 0));
+        QVERIFY(editor->applyWhiteBalance(50, 0));
+        QCOMPARE(m_calls, (QMap<QString, int>{{"WhiteBalance", 2}})); // one filter per step
+
+        // Going back to an earlier control reuses the picture kept before it.
+        m_calls.clear();
         QVERIFY(editor->applyColor(30, 0, 0, 0, 0));
-        QCOMPARE(m_calls.value("QImage2cvMat"), 1); // rebuilt again
-        QCOMPARE(editor->cachedLayer(), CImgColorEdit::ColorType);
+        QCOMPARE(m_calls.value("QImage2cvMat"), 0);
+        QCOMPARE(m_calls.value("Color"), 1);
+        QVERIFY(editor->isRendered());
+
+        // The same values again: nothing to run.
+        m_calls.clear();
+        QVERIFY(editor->applyColor(30, 0, 0, 0, 0));
+        QCOMPARE(total(m_calls), 0);
+
+        // A value written without a step is taken up by the next step.
+        editor->setContrast(25);
+        QVERIFY(!editor->isRendered());
+        m_calls.clear();
+        QVERIFY(editor->applyVignette(-30, 0, 0, 0, 0, 0));
+        QCOMPARE(m_calls.value("Color"), 1);
+        QVERIFY(editor->isRendered());
 
         m_calls.clear();
         editor->setSource(photo());
         QVERIFY(editor->applyColor(30, 0, 0, 0, 0));
-        QCOMPARE(m_calls.value("QImage2cvMat"), 1); // a new source: a new base
+        QCOMPARE(m_calls.value("QImage2cvMat"), 1); // a new source: the whole chain
+        QCOMPARE(total(m_calls), 13);
+    }
+
+    // Whatever order the controls are moved in, the result is the full
+    // render of the values as they stand: what a reopen and the export show.
+    void resultIsTheFullRenderInAnyOrder_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("temperature, then saturation") << "balance saturation";
+        QTest::newRow("saturation, then temperature") << "saturation balance";
+        QTest::newRow("vignette, band 3, brightness, light") << "vignette band brightness light";
+    }
+    void resultIsTheFullRenderInAnyOrder()
+    {
+        QFETCH(QString, steps);
+        auto editor = makeEditor();
+        for (const QString& step : steps.split(' ')) {
+            if (step == "balance")
+                QVERIFY(editor->applyWhiteBalance(60, 10));
+            else if (step == "saturation")
+                QVERIFY(editor->applyColor(0, 0, 0, 0, -80));
+            else if (step == "vignette")
+                QVERIFY(editor->applyVignette(-80, 20, 0, 30, -50, 0));
+            else if (step == "band")
+                QVERIFY(editor->applyHsl(3, 40, 30, -20));
+            else if (step == "brightness")
+                QVERIFY(editor->applyColor(0, 70, 0, 0, -80));
+            else if (step == "light")
+                QVERIFY(editor->applyLight(-30, 40, 10, -10));
+        }
+        QImage shown;
+        QVERIFY(editor->result(shown));
+        Lumivex lumivex;
+        const SColorSetting v = *editor->toSetting();
+        const auto full = CImgColorEdit::renderAll(photo(), v, lumivex);
+        QVERIFY(full);
+        QVERIFY(shown == lumivex.cvMat2QImage(full->result));
+        // Every filter over every pixel in that order: the palette the
+        // editor runs the per-colour layers over changes no pixel.
+        cv::Mat expected = lumivex.QImage2cvMat(photo());
+        expected = lumivex.Color(expected, v.colorExposure, v.brightness, v.contrast, v.vibrance, v.colorSaturation);
+        expected = lumivex.Light(expected, v.highlight, v.shadows, v.whites, v.blacks);
+        for (size_t band = 1; band < size_t(SColorSetting::kBands); ++band)
+            expected = lumivex.HSL(expected, int(band), v.hue[band], v.hslSaturation[band], v.luminance[band]);
+        expected = lumivex.Vignette(expected, v.amount, v.size, v.roundness, v.feather, v.vigExposure, v.vigHighlight);
+        expected = lumivex.WhiteBalance(expected, v.temprature, v.tint);
+        QVERIFY(shown == lumivex.cvMat2QImage(expected));
+        QVERIFY(shown != photo().convertToFormat(shown.format()));
     }
 
     void lutIsPartOfEveryBaseOnlyWhenSet()

@@ -5,15 +5,20 @@
 #include "ImageCompare.h"
 #include "Lumivex.h"
 #include "TestMain.h"
+#include "editor/CEditRender.h"
 #include "editor/CImgColorEdit.h"
 #include "editor/CImgEditProvider.h"
+#include "editor/CSaveImgTasker.h"
 #include "editor/SEditPicture.h"
 #include "records/SClipRect.h"
 #include "records/SColorSetting.h"
+#include "records/SImageModelData.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -295,6 +300,75 @@ private slots:
         QCOMPARE(*provider.colorEdit()->toSetting(), saved ? after : SColorSetting());
     }
 
+    // While sliders are dragged the view shows the picture that "OK" saves
+    // and a reopen and the export show, whichever slider moved last: at "OK"
+    // (the provider's settle, then the saver, as the hub runs them) the
+    // picture on screen does not change.
+    void shownBeforeOkIsSaved_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("temperature 60, then saturation -80") << "balance saturation";
+        QTest::newRow("saturation -80, then temperature 60") << "saturation balance";
+        QTest::newRow("vignette, band 3, then brightness 70") << "vignette band brightness";
+    }
+    void shownBeforeOkIsSaved()
+    {
+        QFETCH(QString, steps);
+        // A photo with soft detail at the working size, every hue in it.
+        QImage photo(960, 720, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixelColor(x, y, QColor::fromHsv(x * 300 / photo.width(), 80 + y * 150 / photo.height(),
+                                                          int(140 + 80 * std::sin(x / 90.0) * std::cos(y / 70.0))));
+        const QString path = m_dir.filePath(QStringLiteral("soft.png"));
+        QVERIFY(photo.save(path));
+        CImgEditProvider provider;
+        QVERIFY(!provider.loadImage(path, nullptr, nullptr).isEmpty());
+        QString url;
+        // Each slider dragged through a few values, as the view calls it.
+        for (const QString& step : steps.split(' ')) {
+            for (int i = 1; i <= 3; ++i) {
+                if (step == "balance")
+                    url = provider.whiteBalance(20.0f * i, 0);
+                else if (step == "saturation")
+                    url = provider.exColor(0, 0, 0, 0, -80.0f * i / 3);
+                else if (step == "vignette")
+                    url = provider.vignette(-25.0f * i, 0, 0, 0, -50, 0);
+                else if (step == "band")
+                    url = provider.hsl(3, 10.0f * i, 30, -20);
+                else if (step == "brightness")
+                    url = provider.exColor(0, 70.0f * i / 3, 0, 0, 0);
+                QVERIFY(url.startsWith(QLatin1String("image://mem/color_")));
+            }
+        }
+        QSize size;
+        const QImage shown = provider.requestPixmap(idOf(url), &size, QSize()).toImage();
+
+        // "OK": nothing to settle, so the view keeps its picture; the saver
+        // writes the picture answered last.
+        QCOMPARE(provider.settle(), QString());
+        CSaveImgTasker saver;
+        QSignalSpy saved(&saver, &CSaveImgTasker::saveSuccess);
+        QVERIFY(saver.setTask(provider.editedImage(), 1.0f, 0, 0) != 0);
+        QVERIFY(saved.wait(10000));
+        const QImage file(saved.first().at(2).toString());
+        const double db = brevanta::test::psnr(shown, file);
+        QVERIFY2(db >= 45.0, qPrintable(QString::number(db)));
+        QCOMPARE(brevanta::test::maxChannelDifference(provider.currentImage(), shown), 0);
+
+        // A reopen with the stored values, and the export's render of them.
+        const SColorSetting values = *provider.colorEdit()->toSetting();
+        const std::shared_ptr<SEditPicture> reopened = CImgEditProvider::prepare(path, nullptr, &values);
+        QVERIFY2(brevanta::test::psnr(shown, reopened->adjusted) >= 45.0,
+                 qPrintable(QString::number(brevanta::test::psnr(shown, reopened->adjusted))));
+        SImageModelData item;
+        item.color = std::make_unique<SColorSetting>(values);
+        const QImage exported = CEditRender(item).apply(QImage(path));
+        QVERIFY2(brevanta::test::psnr(shown, exported) >= 45.0,
+                 qPrintable(QString::number(brevanta::test::psnr(shown, exported))));
+        QVERIFY(brevanta::test::psnr(shown, photo) < 40.0); // the edit shows
+    }
+
     // A photo with every value set, made ready on another thread: installing
     // it renders nothing, shows exactly what the full re-render shows, and
     // leaves a base the next slider step reuses.
@@ -314,7 +388,7 @@ private slots:
         QVERIFY(url.startsWith(QLatin1String("image://mem/color_")));
         QCOMPARE(calls, 0);
         QCOMPARE(*provider.colorEdit()->toSetting(), saved);
-        QCOMPARE(provider.colorEdit()->cachedLayer(), CImgColorEdit::WhiteBalanceType);
+        QVERIFY(provider.colorEdit()->isRendered());
         QSize size;
         const QImage shown = provider.requestPixmap(idOf(url), &size, QSize()).toImage();
         QCOMPARE(brevanta::test::maxChannelDifference(shown, provider.currentImage()), 0);
@@ -327,8 +401,8 @@ private slots:
         QCOMPARE(brevanta::test::maxChannelDifference(shown, expected), 0);
         QVERIFY(shown.pixelColor(320, 180) != QColor(200, 120, 40));
 
-        // The white balance step runs on the base made on the other thread.
-        QVERIFY(!provider.whiteBalance(-30, 12).isEmpty());
+        // A white balance step runs on the pictures kept on the other thread.
+        QVERIFY(!provider.whiteBalance(-20, 12).isEmpty());
         QCOMPARE(calls, 2); // WhiteBalance, then the conversion of the result
     }
 };
