@@ -101,10 +101,18 @@ void CTextStyle::lineMayHaveChanged()
 SPageText CTextStyle::line() const
 {
     SPageText line;
-    line.text = m_text;
     line.font = m_templateFont;
+    writeLine(line);
+    line.motionStyle = m_motionStyle;
+    return line;
+}
+
+void CTextStyle::writeLine(SPageText& line) const
+{
+    line.text = m_text;
     const QString family = getFamily();
     const QString file = CFontResolver::fileForFamily(family, m_bold, m_italic);
+    // Without an answer the template's own font file stays.
     if (!file.isEmpty()) {
         line.family = family;
         line.font = file;
@@ -118,8 +126,6 @@ SPageText CTextStyle::line() const
     line.x = m_textX;
     line.y = m_textY;
     line.align = m_align;
-    line.motionStyle = m_motionStyle;
-    return line;
 }
 
 const CTitleLine::SPicture& CTextStyle::shownLine() const
@@ -227,23 +233,6 @@ SPageStyle* CTextStyle::fillTitle(SPageStyle* copy) const
     copy->maskHeight = m_picH;
     if (copy->texts.size() != 1 || !copy->texts.first())
         return copy;
-    SPageText& line = *copy->texts.first();
-    line.text = m_text;
-    const QString family = getFamily();
-    const QString file = CFontResolver::fileForFamily(family, m_bold, m_italic);
-    // Without an answer the template's own font file stays.
-    if (!file.isEmpty()) {
-        line.family = family;
-        line.font = file;
-    }
-    line.fontSize = fontSize();
-    line.opacity = m_opacityIndex;
-    line.bold = m_bold;
-    line.italic = m_italic;
-    line.underline = m_underline;
-    line.color = m_color;
-    line.x = m_textX;
-    line.y = m_textY;
-    line.align = m_align;
+    writeLine(*copy->texts.first());
     return copy;
 }

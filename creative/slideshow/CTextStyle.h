@@ -146,6 +146,8 @@ private:
     void assign(T& member, const T& value, void (CTextStyle::*changed)());
     // The slide's line as fillTitle writes it.
     SPageText line() const;
+    // The values the user sets, written into a line.
+    void writeLine(SPageText& line) const;
     const CTitleLine::SPicture& shownLine() const;
     // Many values change at once when a title is loaded: the line is drawn
     // again when next read, and QML hears of it once.
