@@ -112,17 +112,39 @@ protected:
     }
 
     // Frame number `index` of a video (the last one for -1), decoded by ffmpeg.
+    // The show's videos run at a constant rate from time 0, so a seek to half
+    // a frame before it lands on that frame without decoding all before it.
     static QImage videoFrame(const QString& video, int index, const QString& scratch)
     {
         const QString png = scratch + QStringLiteral("/frame.png");
         QFile::remove(png);
-        const QStringList args = index < 0
-            ? QStringList{"-nostdin", "-v", "error", "-y", "-sseof", "-1", "-i", video, "-update", "1", png}
-            : QStringList{"-nostdin", "-v", "error", "-y", "-i", video, "-vf", QStringLiteral("select=eq(n\\,%1)").arg(index),
-                          "-frames:v", "1", png};
+        QStringList args{"-nostdin", "-v", "error", "-y"};
+        if (index < 0) {
+            args << "-sseof" << "-1" << "-i" << video << "-update" << "1" << png;
+        } else {
+            const double rate = frameRate(video);
+            if (rate <= 0)
+                return QImage();
+            args << "-ss" << QString::number(qMax(0.0, (index - 0.5) / rate), 'f', 6) << "-i" << video << "-frames:v"
+                 << "1" << png;
+        }
         if (!brevanta::test::runTool(QStringLiteral("ffmpeg"), args))
             return QImage();
         return QImage(png).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Frames a second of a video's first video stream, as ffprobe reads it
+    // ("25/1"); 0 when it cannot be read.
+    static double frameRate(const QString& video)
+    {
+        QByteArray out;
+        if (!brevanta::test::runTool(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                                 "stream=r_frame_rate", "-of", "csv=p=0", video},
+                                     &out))
+            return 0;
+        const QList<QByteArray> parts = out.trimmed().split('/');
+        const double den = parts.size() == 2 ? parts[1].toDouble() : 1;
+        return den > 0 ? parts[0].toDouble() / den : 0;
     }
 
     // Where two frames differ clearly (more than 60 in a channel): the bounding
