@@ -9,7 +9,6 @@
 # most a third of it there. The sanitizers slow a test down up to two and a
 # half times (most in the video exports), so a BREVANTA_SANITIZE build gives
 # each test three times its limit (ctest's --timeout does not override it).
-
 function(brevanta_add_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS;ENV" ${ARGN})
   if(NOT T_LABEL)
