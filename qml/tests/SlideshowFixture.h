@@ -223,8 +223,7 @@ protected:
         m_frame = std::make_unique<AppFrame>();
         QCOMPARE(m_frame->loadMain(), QStringList());
         QVERIFY(QTest::qWaitForWindowExposed(m_frame->window()));
-        m_frame->window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_frame->window()));
+        QVERIFY(m_frame->activate());
         m_frame->importThroughToolBar(m_folder->path(), count);
     }
 
