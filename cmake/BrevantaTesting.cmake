@@ -4,6 +4,11 @@
 # fresh temporary HOME and XDG folders (see tests/support/TestHome), so no test
 # ever reads or writes the real user's settings. Tests labelled qml or
 # integration need a display: .ci/run starts the whole CTest run under xvfb-run.
+#
+# TIMEOUT (300 s unless given) is the limit in the normal build; a test uses at
+# most a third of it there. The sanitizers slow a test down up to two and a
+# half times (most in the video exports), so a BREVANTA_SANITIZE build gives
+# each test three times its limit (ctest's --timeout does not override it).
 function(brevanta_add_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS;ENV" ${ARGN})
   if(NOT T_LABEL)
@@ -11,6 +16,9 @@ function(brevanta_add_test name)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
+  endif()
+  if(BREVANTA_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE brevanta_test_support Qt5::Test ${T_LIBS})

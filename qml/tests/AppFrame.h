@@ -63,6 +63,23 @@ struct AppFrame
                     || !manager->property("importDialog").value<QObject*>()->property("visible").toBool());
     }
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(engine->rootObjects().value(0)); }
+    // Gives the main window the keyboard. The display takes a focus request
+    // only when it is newer than its last focus change, and the request
+    // carries the last server time this process has seen, which another
+    // test's window on the same display may have passed; setting the title
+    // again makes the server send this process its time first.
+    bool activate()
+    {
+        QQuickWindow* shown = window();
+        for (int attempt = 0; shown && attempt < 5; ++attempt) {
+            shown->setTitle(shown->title());
+            QTest::qWait(50);
+            shown->requestActivate();
+            if (QTest::qWaitForWindowActive(shown, 2000))
+                return true;
+        }
+        return false;
+    }
     template <typename T = QObject>
     T* find(const char* name) const
     {
