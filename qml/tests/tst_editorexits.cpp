@@ -112,7 +112,10 @@ class TestEditorExits : public QObject
         click(m_frame->window(), item);
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QLatin1String(view));
     }
-    // The photo at shown position 0, opened by a double click in the grid.
+    // The photo at shown position 0, opened by a double click in the grid,
+    // once the editor shows it. The photo the grid loaded first (the first
+    // imported, which the sort may move) stays on screen until the one
+    // opened lands, as on any switch; the photos of a test differ in size.
     void openFirstInEditor()
     {
         auto* grid = m_frame->find<QQuickItem>("iconGrid");
@@ -122,6 +125,10 @@ class TestEditorExits : public QObject
                            grid->mapToScene(QPointF(80, 60)).toPoint());
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Edit"));
         QTRY_VERIFY(editView());
+        SImageModelData* opened = m_frame->model()->itemAt(m_frame->model()->getShowlistindex(0));
+        QVERIFY(opened);
+        QCOMPARE(currentItem(), opened);
+        QTRY_COMPARE(shownSize(), CImgEditProvider::readWorkingImage(opened->info->basic->path).size());
         QTRY_VERIFY(!hub()->imgMem().isEmpty());
         auto* edited = named(editView(), QStringLiteral("editedPicture"));
         QVERIFY(edited);
