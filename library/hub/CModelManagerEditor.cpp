@@ -58,7 +58,7 @@ void CModelManager::loadEditorPhoto(SImageModelData* item)
     m_waitingSave = WaitingSave::None;
     if (!item || !item->info)
         return;
-    const SPhotoEdit saved = item->edit();
+    const SPhotoEdit saved = item->edit;
     m_imgLoader->request(m_loadSerial, item->info->basic->path, saved.clip.isValid() ? &saved.clip : nullptr,
                          saved.hasColor() ? &saved.color : nullptr);
 }
@@ -89,7 +89,7 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
         // The working copy starts as the record's edit: the picture brings
         // its colours, the crop, turn and flip are set here.
         m_heldItem = item;
-        const SPhotoEdit saved = item->edit();
+        const SPhotoEdit saved = item->edit;
         *m_clip = saved.clip;
         setImgMem(m_editProvider->install(*picture));
         m_editProperty->setRotate(saved.rotate);
@@ -204,7 +204,7 @@ void CModelManager::storeEdit(SImageModelData* item, StoreFiles files)
     const SPhotoEdit edit = shownEdit();
     // The zoom is the view's: it goes only into the colour file.
     item->zoom = m_editProperty->zoom();
-    if (item->edit() != edit)
+    if (item->edit != edit)
         item->setEdit(edit);
     if (files == StoreFiles::WhenChanged) {
         if (item->filesShowEdit() || filesComing(item, edit))
@@ -283,7 +283,7 @@ void CModelManager::onSaveSuccess(quint64 job, const QString& colorFile, const Q
         return;
     // Written for an edit the photo no longer keeps (undone, or changed
     // again since): the files of the newer state count, not these.
-    if (save.edit != save.item->edit()) {
+    if (save.edit != save.item->edit) {
         QFile::remove(colorFile);
         QFile::remove(lastFile);
         return;
