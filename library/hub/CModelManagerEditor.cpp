@@ -27,7 +27,6 @@ void CModelManager::initEditor()
     m_editProperty = new CImgEditProperty(this);
     m_editProvider = new CImgEditProvider(this);
     m_saveTasker = new CSaveImgTasker(this);
-    m_clip = std::make_unique<SClipRect>();
     m_imgLoader = new CImgLoadThread(this);
     connect(m_saveTasker, &CSaveImgTasker::saveSuccess, this, &CModelManager::onSaveSuccess);
     connect(m_saveTasker, &CSaveImgTasker::saveFailed, this, &CModelManager::onSaveFailed);
@@ -90,7 +89,7 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
         // its colours, the crop, turn and flip are set here.
         m_heldItem = item;
         const SPhotoEdit saved = item->edit;
-        *m_clip = saved.clip;
+        m_editProperty->setClip(saved.clip);
         setImgMem(m_editProvider->install(*picture));
         m_editProperty->setRotate(saved.rotate);
         m_editProperty->setFlipState(CImgEditProperty::FlipState(saved.flipState));
@@ -134,10 +133,7 @@ void CModelManager::applyPhotoHolds()
 
 SPhotoEdit CModelManager::shownEdit() const
 {
-    SPhotoEdit shown;
-    shown.clip = *m_clip;
-    shown.rotate = m_editProperty->rotate();
-    shown.flipState = m_editProperty->flipState();
+    SPhotoEdit shown = m_editProperty->edit();
     if (m_editProvider)
         shown.color = *m_editProvider->colorEdit()->toSetting();
     return shown.normalized();
@@ -273,7 +269,12 @@ void CModelManager::writeEditFiles(SImageModelData* item, const SPhotoEdit& edit
 void CModelManager::saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH)
 {
     // A rectangle over the whole picture (the dialog untouched) is no crop.
-    *m_clip = SClipRect{picW, picH, clipX, clipY, clipW, clipH}.normalized();
+    m_editProperty->setClip(SClipRect{picW, picH, clipX, clipY, clipW, clipH});
+}
+
+const SClipRect* CModelManager::currentClip() const
+{
+    return &m_editProperty->clip();
 }
 
 void CModelManager::onSaveSuccess(quint64 job, const QString& colorFile, const QString& lastFile)
