@@ -67,10 +67,10 @@ void printExportRender(const QString& cube)
     const QImage original = photo(6000, 4000);
     SImageModelData item;
     // Most of the picture, drawn on a 700x466 display of it.
-    item.clip = std::make_unique<SClipRect>(SClipRect{700, 466, 20, 15, 660, 436});
-    item.color = everyColour(cube);
-    item.rotate = 90;
-    item.flipState = 1;
+    item.edit.clip = SClipRect{700, 466, 20, 15, 660, 436};
+    item.edit.color = *everyColour(cube);
+    item.edit.rotate = 90;
+    item.edit.flipState = 1;
     const CEditRender render(item);
 
     std::vector<double> seconds;

@@ -49,7 +49,7 @@ QString noMemory()
 
 CEditRender::CEditRender(const SImageModelData& item)
     : m_original(item.info && item.info->basic ? item.info->basic->path : QString())
-    , m_edit(item.edit())
+    , m_edit(item.edit.normalized())
 {
 }
 

@@ -26,9 +26,9 @@ void CImgEditProperty::setRotate(int degrees)
         degrees += 360;
     else if (degrees >= 360)
         degrees -= 360;
-    if (degrees == m_rotate)
+    if (degrees == m_edit.rotate)
         return;
-    m_rotate = degrees;
+    m_edit.rotate = degrees;
     emit rotateChanged();
 }
 
@@ -42,9 +42,9 @@ void CImgEditProperty::setZoom(float value)
 
 void CImgEditProperty::setFlipState(FlipState state)
 {
-    if (state == m_flipState)
+    if (state == flipState())
         return;
-    m_flipState = state;
+    m_edit.flipState = state;
     emit flipStateChanged();
 }
 
@@ -69,7 +69,7 @@ float CImgEditProperty::getGoodRatio(int pw, int ph, int w, int h) const
 
 void CImgEditProperty::flipShownHor()
 {
-    if (m_rotate % 180 == 0)
+    if (m_edit.rotate % 180 == 0)
         toggleFlipHor();
     else
         toggleFlipVer();
@@ -77,7 +77,7 @@ void CImgEditProperty::flipShownHor()
 
 void CImgEditProperty::flipShownVer()
 {
-    if (m_rotate % 180 == 0)
+    if (m_edit.rotate % 180 == 0)
         toggleFlipVer();
     else
         toggleFlipHor();

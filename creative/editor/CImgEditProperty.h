@@ -1,11 +1,14 @@
 #pragma once
 
+#include "records/SPhotoEdit.h"
+
 #include <QObject>
 #include <QRect>
 
-// The view transforms of the photo in the editor: quarter turns, zoom, flip
-// and whether the edited or the unedited picture is shown. QML applies them
-// for display, the save job for the saved file.
+// The editor's working copy of the photo's crop, quarter turn and flip, kept
+// as the record keeps them (the colours are the colour editor's), and the
+// view's own zoom and whether the edited or the unedited picture is shown.
+// QML applies them for display, the save job for the saved file.
 class CImgEditProperty : public QObject
 {
     Q_OBJECT
@@ -22,23 +25,28 @@ public:
 
     explicit CImgEditProperty(QObject* parent = nullptr);
 
-    int rotate() const { return m_rotate; }
+    int rotate() const { return m_edit.rotate; }
     void setRotate(int degrees);
     float zoom() const { return m_zoom; }
     void setZoom(float value);
-    FlipState flipState() const { return m_flipState; }
+    FlipState flipState() const { return FlipState(m_edit.flipState); }
     void setFlipState(FlipState state);
+    // The crop on the picture before the turn; one over the whole picture is none.
+    const SClipRect& clip() const { return m_edit.clip; }
+    void setClip(const SClipRect& clip) { m_edit.clip = clip.normalized(); }
+    // The crop, turn and flip as one edit, with no colours.
+    SPhotoEdit edit() const { return m_edit.normalized(); }
     ShowMode showMode() const { return m_showMode; }
     void setShowMode(ShowMode mode);
 
-    Q_INVOKABLE void leftRotate90() { setRotate(m_rotate - 90); }
-    Q_INVOKABLE void rightRotate90() { setRotate(m_rotate + 90); }
+    Q_INVOKABLE void leftRotate90() { setRotate(m_edit.rotate - 90); }
+    Q_INVOKABLE void rightRotate90() { setRotate(m_edit.rotate + 90); }
     Q_INVOKABLE void noRotate() { setRotate(0); }
     Q_INVOKABLE void zoomIn() { setZoom(m_zoom * 1.2f); }
     Q_INVOKABLE void zoomOut() { setZoom(m_zoom / 1.2f); }
     Q_INVOKABLE void noZoom() { setZoom(1.0f); }
-    Q_INVOKABLE void toggleFlipHor() { setFlipState(m_flipState == HorFlip ? NoFlip : HorFlip); }
-    Q_INVOKABLE void toggleFlipVer() { setFlipState(m_flipState == VerFlip ? NoFlip : VerFlip); }
+    Q_INVOKABLE void toggleFlipHor() { setFlipState(flipState() == HorFlip ? NoFlip : HorFlip); }
+    Q_INVOKABLE void toggleFlipVer() { setFlipState(flipState() == VerFlip ? NoFlip : VerFlip); }
     Q_INVOKABLE void noFlip() { setFlipState(NoFlip); }
     // Flips as the user sees the picture: the flip is drawn before the turn,
     // so on a quarter-turned view the other stored flip is the one that looks
@@ -54,7 +62,7 @@ public:
     // The zoom that shows a pw x ph picture whole in a w x h area.
     Q_INVOKABLE void goodRatio(int pw, int ph, int w, int h) { setZoom(getGoodRatio(pw, ph, w, h)); }
     Q_INVOKABLE float getGoodRatio(int pw, int ph, int w, int h) const;
-    // Rotation, zoom and flip back to none; the comparison mode stays.
+    // Rotation, zoom and flip back to none; the crop and the comparison mode stay.
     Q_INVOKABLE void reset();
 
 signals:
@@ -64,8 +72,7 @@ signals:
     void showModeChanged();
 
 private:
-    int m_rotate = 0;
+    SPhotoEdit m_edit; // its colours stay unset
     float m_zoom = 1.0f;
     ShowMode m_showMode = EffectMode;
-    FlipState m_flipState = NoFlip;
 };

@@ -151,7 +151,7 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
         // The progress dialog shows an edit turned and flipped as the grid
         // does; its working file is kept unturned for the editor.
         if (edit->changesPicture())
-            m_thumbnailIds.insert(m_sources.last(), CImgProvider::turnedId(m_sources.last(), item->rotate, item->flipState));
+            m_thumbnailIds.insert(m_sources.last(), CImgProvider::turnedId(m_sources.last(), item->edit.rotate, item->edit.flipState));
     }
     m_folder = path.isEmpty()
         ? CAppSettings::configPath() + QStringLiteral("/export_default_%1/")

@@ -148,7 +148,7 @@ public:
     CImgEditProperty* editProperty() const { return m_editProperty; }
     CImgEditProvider* editProvider() const;
     CSaveImgTasker* saveImgTasker() const { return m_saveTasker; }
-    const SClipRect* currentClip() const { return m_clip.get(); }
+    const SClipRect* currentClip() const;
     Q_INVOKABLE bool saveCurInfo();
     Q_INVOKABLE void saveTasker();
     Q_INVOKABLE void saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH);
@@ -285,7 +285,6 @@ private:
     CImgEditProperty* m_editProperty = nullptr;
     // The hub's child until it is registered; then the engine owns it.
     QPointer<CImgEditProvider> m_editProvider;
-    std::unique_ptr<SClipRect> m_clip;
     CSaveImgTasker* m_saveTasker = nullptr;
     struct PendingSave
     {

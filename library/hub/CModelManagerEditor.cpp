@@ -27,7 +27,6 @@ void CModelManager::initEditor()
     m_editProperty = new CImgEditProperty(this);
     m_editProvider = new CImgEditProvider(this);
     m_saveTasker = new CSaveImgTasker(this);
-    m_clip = std::make_unique<SClipRect>();
     m_imgLoader = new CImgLoadThread(this);
     connect(m_saveTasker, &CSaveImgTasker::saveSuccess, this, &CModelManager::onSaveSuccess);
     connect(m_saveTasker, &CSaveImgTasker::saveFailed, this, &CModelManager::onSaveFailed);
@@ -58,7 +57,7 @@ void CModelManager::loadEditorPhoto(SImageModelData* item)
     m_waitingSave = WaitingSave::None;
     if (!item || !item->info)
         return;
-    const SPhotoEdit saved = item->edit();
+    const SPhotoEdit saved = item->edit;
     m_imgLoader->request(m_loadSerial, item->info->basic->path, saved.clip.isValid() ? &saved.clip : nullptr,
                          saved.hasColor() ? &saved.color : nullptr);
 }
@@ -89,8 +88,8 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
         // The working copy starts as the record's edit: the picture brings
         // its colours, the crop, turn and flip are set here.
         m_heldItem = item;
-        const SPhotoEdit saved = item->edit();
-        *m_clip = saved.clip;
+        const SPhotoEdit saved = item->edit;
+        m_editProperty->setClip(saved.clip);
         setImgMem(m_editProvider->install(*picture));
         m_editProperty->setRotate(saved.rotate);
         m_editProperty->setFlipState(CImgEditProperty::FlipState(saved.flipState));
@@ -134,10 +133,7 @@ void CModelManager::applyPhotoHolds()
 
 SPhotoEdit CModelManager::shownEdit() const
 {
-    SPhotoEdit shown;
-    shown.clip = *m_clip;
-    shown.rotate = m_editProperty->rotate();
-    shown.flipState = m_editProperty->flipState();
+    SPhotoEdit shown = m_editProperty->edit();
     if (m_editProvider)
         shown.color = *m_editProvider->colorEdit()->toSetting();
     return shown.normalized();
@@ -204,7 +200,7 @@ void CModelManager::storeEdit(SImageModelData* item, StoreFiles files)
     const SPhotoEdit edit = shownEdit();
     // The zoom is the view's: it goes only into the colour file.
     item->zoom = m_editProperty->zoom();
-    if (item->edit() != edit)
+    if (item->edit != edit)
         item->setEdit(edit);
     if (files == StoreFiles::WhenChanged) {
         if (item->filesShowEdit() || filesComing(item, edit))
@@ -273,7 +269,12 @@ void CModelManager::writeEditFiles(SImageModelData* item, const SPhotoEdit& edit
 void CModelManager::saveClip(int picW, int picH, int clipX, int clipY, int clipW, int clipH)
 {
     // A rectangle over the whole picture (the dialog untouched) is no crop.
-    *m_clip = SClipRect{picW, picH, clipX, clipY, clipW, clipH}.normalized();
+    m_editProperty->setClip(SClipRect{picW, picH, clipX, clipY, clipW, clipH});
+}
+
+const SClipRect* CModelManager::currentClip() const
+{
+    return &m_editProperty->clip();
 }
 
 void CModelManager::onSaveSuccess(quint64 job, const QString& colorFile, const QString& lastFile)
@@ -283,7 +284,7 @@ void CModelManager::onSaveSuccess(quint64 job, const QString& colorFile, const Q
         return;
     // Written for an edit the photo no longer keeps (undone, or changed
     // again since): the files of the newer state count, not these.
-    if (save.edit != save.item->edit()) {
+    if (save.edit != save.item->edit) {
         QFile::remove(colorFile);
         QFile::remove(lastFile);
         return;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "records/SClipRect.h"
-#include "records/SColorSetting.h"
 #include "records/SPageStyle.h"
 #include "records/SPhotoEdit.h"
 
@@ -18,9 +16,10 @@ struct SImageModelData
     bool selected = true; // a freshly imported batch shows as selected
     bool like = false;
     int dataIndex = 0;    // row in the preview list model
-    int rotate = 0;       // saved editor state
-    int flipState = 0;
-    float zoom = 1.0f;
+    // The saved crop, turn, flip and colours, kept in their one form
+    // (normalized), so "no edit" is exactly SPhotoEdit().
+    SPhotoEdit edit;
+    float zoom = 1.0f;    // the view's, not part of the edit
     QString colorFile;    // colour-edited picture
     QString lastFile;     // last edited picture
     // The edit the two files above show, which the views turn and flip the
@@ -29,31 +28,8 @@ struct SImageModelData
     SImageInfo* info = nullptr; // set by import, never changed
     int animalIndex = 0;  // slide transition
     std::unique_ptr<SPageStyle> title; // the slide's title, owned; null for none
-    // The item owns its saved crop and colours; replacing one frees the old.
-    std::unique_ptr<SClipRect> clip;
-    std::unique_ptr<SColorSetting> color;
-
-    // The saved crop, turn, flip and colours as one value, in its one form.
-    SPhotoEdit edit() const
-    {
-        SPhotoEdit out;
-        if (clip)
-            out.clip = *clip;
-        out.rotate = rotate;
-        out.flipState = flipState;
-        if (color)
-            out.color = *color;
-        return out.normalized();
-    }
-    // Stores an edit; no crop and no colours are kept as no records at all.
-    void setEdit(const SPhotoEdit& value)
-    {
-        const SPhotoEdit kept = value.normalized();
-        rotate = kept.rotate;
-        flipState = kept.flipState;
-        clip = kept.clip.isValid() ? std::make_unique<SClipRect>(kept.clip) : nullptr;
-        color = kept.hasColor() ? std::make_unique<SColorSetting>(kept.color) : nullptr;
-    }
+    // Stores an edit in its one form.
+    void setEdit(const SPhotoEdit& value) { edit = value.normalized(); }
     // Whether the files show the saved edit; with no edit there are none to show it.
-    bool filesShowEdit() const { return lastFile.isEmpty() ? edit().isNone() : filesEdit == edit(); }
+    bool filesShowEdit() const { return lastFile.isEmpty() ? edit.isNone() : filesEdit == edit; }
 };

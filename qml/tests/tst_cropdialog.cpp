@@ -43,9 +43,9 @@ private slots:
         QTRY_COMPARE(shownSize(), secondSize);
         QCOMPARE(currentItem(), second);
         QVERIFY(!m_frame->hub()->currentClip()->isValid());
-        QVERIFY(!second->clip || !second->clip->isValid());
-        QVERIFY(first->clip && first->clip->isValid());
-        QCOMPARE(first->clip->clipW, first->clip->clipH);
+        QVERIFY(!second->edit.clip.isValid());
+        QVERIFY(first->edit.clip.isValid());
+        QCOMPARE(first->edit.clip.clipW, first->edit.clip.clipH);
         QTRY_VERIFY_WITH_TIMEOUT(first->lastFile.contains(QLatin1String("Brevanta_")), 10000);
         const QImage firstFile(first->lastFile);
         QVERIFY2(qAbs(double(firstFile.width()) / firstFile.height() - 1) < 0.01,

@@ -184,10 +184,10 @@ private slots:
         QVERIFY2(onScreen >= 45.0, qPrintable(QStringLiteral("%1 dB between before and after OK").arg(onScreen)));
 
         // The saved picture is the photo's colours run in the saved order.
-        QVERIFY(item->color);
+        QVERIFY(item->edit.hasColor());
         Lumivex lumivex;
         const auto full = CImgColorEdit::renderAll(CImgEditProvider::readWorkingImage(item->info->basic->path),
-                                                   *item->color, lumivex);
+                                                   item->edit.color, lumivex);
         QVERIFY(full);
         const double saved = brevanta::test::psnr(QImage(item->lastFile), lumivex.cvMat2QImage(full->result));
         QVERIFY2(saved >= 45.0, qPrintable(QString::number(saved)));

@@ -112,7 +112,10 @@ class TestEditorExits : public QObject
         click(m_frame->window(), item);
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QLatin1String(view));
     }
-    // The photo at shown position 0, opened by a double click in the grid.
+    // The photo at shown position 0, opened by a double click in the grid,
+    // once the editor shows it. The photo the grid loaded first (the first
+    // imported, which the sort may move) stays on screen until the one
+    // opened lands, as on any switch; the photos of a test differ in size.
     void openFirstInEditor()
     {
         auto* grid = m_frame->find<QQuickItem>("iconGrid");
@@ -122,6 +125,10 @@ class TestEditorExits : public QObject
                            grid->mapToScene(QPointF(80, 60)).toPoint());
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Edit"));
         QTRY_VERIFY(editView());
+        SImageModelData* opened = m_frame->model()->itemAt(m_frame->model()->getShowlistindex(0));
+        QVERIFY(opened);
+        QCOMPARE(currentItem(), opened);
+        QTRY_COMPARE(shownSize(), CImgEditProvider::readWorkingImage(opened->info->basic->path).size());
         QTRY_VERIFY(!hub()->imgMem().isEmpty());
         auto* edited = named(editView(), QStringLiteral("editedPicture"));
         QVERIFY(edited);
@@ -267,10 +274,10 @@ private slots:
 
         leaveEditor(way);
         // Stored at once, before anything else is shown.
-        QCOMPARE(item->rotate, 90);
-        QVERIFY(item->color && item->color->colorSaturation < -70);
+        QCOMPARE(item->edit.rotate, 90);
+        QVERIFY(item->edit.hasColor() && item->edit.color.colorSaturation < -70);
         QTRY_VERIFY_WITH_TIMEOUT(!item->lastFile.isEmpty(), 10000);
-        QCOMPARE(item->filesEdit, item->edit());
+        QCOMPARE(item->filesEdit, item->edit);
         if (CGlobalValue::instance()->currentView() != QLatin1String("View"))
             pressToolBar("viewButton", "View");
 
@@ -301,15 +308,15 @@ private slots:
         clickButton(editView(), QStringLiteral("fast_rotation"));
         clickButton(editView(), QStringLiteral("editOk"));
         QTRY_VERIFY_WITH_TIMEOUT(!item->lastFile.isEmpty(), 10000);
-        QCOMPARE(item->rotate, 90);
+        QCOMPARE(item->edit.rotate, 90);
         for (int turn = 0; turn < 3; ++turn)
             clickButton(editView(), QStringLiteral("fast_rotation"));
         QTRY_COMPARE(hub()->editProperty()->rotate(), 0);
 
         clickButton(editView(), QStringLiteral("backButton"));
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
-        QVERIFY(item->edit().isNone());
-        QVERIFY(!item->clip && !item->color);
+        QVERIFY(item->edit.isNone());
+        QVERIFY(!item->edit.clip.isValid() && !item->edit.hasColor());
         QVERIFY(item->lastFile.isEmpty() && item->colorFile.isEmpty());
         QTRY_VERIFY(!gridSource(item).isEmpty());
         QCOMPARE(gridSource(item), item->info->basic->path);
@@ -339,7 +346,7 @@ private slots:
         // The second cell of the first row: kind 1.
         click(m_frame->window(), grid, QPointF(96 + 40, 30));
         QTRY_COMPARE(first->animalIndex, 1);
-        QCOMPARE(first->rotate, 90);
+        QCOMPARE(first->edit.rotate, 90);
         QTRY_VERIFY_WITH_TIMEOUT(!first->lastFile.isEmpty(), 10000);
         QCOMPARE(first->filesEdit.rotate, 90);
         QCOMPARE(QImage(first->lastFile).size(), working); // kept unturned, turned when shown
@@ -348,7 +355,7 @@ private slots:
         QTRY_COMPARE((cells = quickitems::all(slideView(), QStringLiteral("slideCell"))).size(), 2);
         click(m_frame->window(), cells[1]);
         QTRY_VERIFY(currentItem() != first);
-        QCOMPARE(first->rotate, 90);
+        QCOMPARE(first->edit.rotate, 90);
         QCOMPARE(first->filesEdit.rotate, 90);
         const QString id = m_frame->model()->data(m_frame->model()->index(first->dataIndex), CPreviewDataModel::EffectRole).toString();
         QVERIFY2(id.endsWith(QLatin1String("?turn=90&flip=0")), qPrintable(id));
@@ -373,7 +380,7 @@ private slots:
         SImageModelData* second = currentItem();
         QTRY_COMPARE(shownSize(), CImgEditProvider::readWorkingImage(second->info->basic->path).size());
         const QSize secondSize = shownSize();
-        QVERIFY(first->clip && first->clip->isValid());
+        QVERIFY(first->edit.clip.isValid());
 
         // The next photo and, at once, "Crop".
         auto* loader = hub()->findChild<CImgLoadThread*>(QString(), Qt::FindDirectChildrenOnly);
@@ -392,9 +399,9 @@ private slots:
         SImageModelData* third = m_frame->model()->itemAt(m_frame->model()->getShowlistindex(2));
         QTRY_COMPARE(currentItem(), third);
         QTRY_COMPARE(shownSize(), CImgEditProvider::readWorkingImage(third->info->basic->path).size());
-        QVERIFY(!third->clip);
-        QVERIFY(second->clip && second->clip->isValid());
-        QCOMPARE(second->clip->clipW, second->clip->clipH);
+        QVERIFY(!third->edit.clip.isValid());
+        QVERIFY(second->edit.clip.isValid());
+        QCOMPARE(second->edit.clip.clipW, second->edit.clip.clipH);
         QTRY_VERIFY_WITH_TIMEOUT(!second->lastFile.isEmpty(), 10000);
         const QImage secondFile(second->lastFile);
         QVERIFY2(qAbs(double(secondFile.width()) / secondFile.height() - 1) < 0.01,
@@ -413,8 +420,8 @@ private slots:
         QCOMPARE(shownSize(), QSize(800, 600));
         clickButton(editView(), QStringLiteral("editOk"));
         QTRY_VERIFY_WITH_TIMEOUT(!item->lastFile.isEmpty(), 10000);
-        QVERIFY(!item->clip);
-        QVERIFY(item->edit().isNone());
+        QVERIFY(!item->edit.clip.isValid());
+        QVERIFY(item->edit.isNone());
         clickButton(editView(), QStringLiteral("backButton"));
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
         const QStringList exported = exportFromTheGrid();
@@ -466,7 +473,7 @@ private slots:
         clickButton(editView(), QStringLiteral("fast_rotation"));
         clickButton(editView(), QStringLiteral("editOk"));
         QTRY_VERIFY_WITH_TIMEOUT(!last->lastFile.isEmpty(), 10000);
-        QCOMPARE(last->rotate, 90);
+        QCOMPARE(last->edit.rotate, 90);
     }
 };
 

@@ -38,7 +38,7 @@ private slots:
         click(m_frame->window(), ok);
         QTRY_VERIFY_WITH_TIMEOUT(itemB->lastFile.contains(QLatin1String("Brevanta_")), 10000);
         // No colours at all: no edit has one form, no record.
-        QVERIFY(!itemB->color);
+        QVERIFY(!itemB->edit.hasColor());
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->lastFile), pictureB), 0);
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(itemB->colorFile),
                                                       CEditRender::transformed(pictureB, itemB->zoom, 0, 0)),

@@ -157,10 +157,10 @@ private slots:
 
         click(m_frame->window(), named(editView(), QStringLiteral("editOk")));
         QTRY_VERIFY_WITH_TIMEOUT(item->lastFile.contains(QLatin1String("Brevanta_")), 10000);
-        QVERIFY(item->color && item->color->colorSaturation > 50);
+        QVERIFY(item->edit.hasColor() && item->edit.color.colorSaturation > 50);
         // The effect file is the edited picture at working size, pixel for
         // pixel; the colour file is it at the view's zoom.
-        const QImage expected = edited(item->info->basic->path, *item->color);
+        const QImage expected = edited(item->info->basic->path, item->edit.color);
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(item->lastFile), expected), 0);
         QVERIFY(expected.pixelColor(10, 10) != QImage(item->info->basic->path).pixelColor(10, 10));
         QCOMPARE(brevanta::test::maxChannelDifference(QImage(item->colorFile),
@@ -233,10 +233,10 @@ private slots:
         importPhotos({QSize(640, 480), QSize(600, 400)});
         SImageModelData* item = m_frame->model()->itemAt(m_frame->model()->getShowlistindex(1));
         QVERIFY(item);
-        item->color = std::make_unique<SColorSetting>();
-        item->color->amount = -40;
-        item->color->vigExposure = 20;
-        item->color->colorSaturation = -30;
+        item->edit.color = SColorSetting();
+        item->edit.color.amount = -40;
+        item->edit.color.vigExposure = 20;
+        item->edit.color.colorSaturation = -30;
         openFirstInEditor();
         qobject_cast<QQuickItem*>(editView())->forceActiveFocus();
         QTest::keyClick(m_frame->window(), Qt::Key_Right);

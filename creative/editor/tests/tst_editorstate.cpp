@@ -204,14 +204,14 @@ private slots:
         QCOMPARE(edit.isNone(), none);
         QCOMPARE(edit.normalized() == SPhotoEdit(), none);
         SImageModelData item;
-        item.color = std::make_unique<SColorSetting>();
+        item.edit.color = SColorSetting();
         item.setEdit(edit);
-        QCOMPARE(item.edit(), edit.normalized());
-        QVERIFY(!item.color);
-        QCOMPARE(bool(item.clip), !none && clip.isValid());
+        QCOMPARE(item.edit, edit.normalized());
+        QVERIFY(!item.edit.hasColor());
+        QCOMPARE(item.edit.clip.isValid(), !none && clip.isValid());
         QCOMPARE(CEditRender(item).changesPicture(), !none);
         if (rotate < 0 && !none)
-            QCOMPARE(item.rotate, 270);
+            QCOMPARE(item.edit.rotate, 270);
     }
 };
 

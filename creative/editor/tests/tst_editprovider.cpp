@@ -362,7 +362,7 @@ private slots:
         QVERIFY2(brevanta::test::psnr(shown, reopened->adjusted) >= 45.0,
                  qPrintable(QString::number(brevanta::test::psnr(shown, reopened->adjusted))));
         SImageModelData item;
-        item.color = std::make_unique<SColorSetting>(values);
+        item.edit.color = values;
         const QImage exported = CEditRender(item).apply(QImage(path));
         QVERIFY2(brevanta::test::psnr(shown, exported) >= 45.0,
                  qPrintable(QString::number(brevanta::test::psnr(shown, exported))));

@@ -358,9 +358,9 @@ private slots:
         QVERIFY(brevanta::test::runTool(magick, {source, "-auto-orient", "-rotate", "90", reference}));
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(source);
-        item->rotate = 90;
-        item->color = std::make_unique<SColorSetting>();
-        item->color->colorSaturation = -100;
+        item->edit.rotate = 90;
+        item->edit.color = SColorSetting();
+        item->edit.color.colorSaturation = -100;
         item->lastFile = folder("phone-src") + "/Brevanta_phone.png";
         QVERIFY(CImgEditProvider::readWorkingImage(source).save(item->lastFile));
         CPreviewDataModel model;
@@ -372,7 +372,7 @@ private slots:
         const QStringList written = QDir(out).entryList(QDir::Files);
         QCOMPARE(written.size(), 1);
         const QImage exported(out + '/' + written.first());
-        const QImage expected = editorPixels(QImage(reference), *item->color);
+        const QImage expected = editorPixels(QImage(reference), item->edit.color);
         QCOMPARE(exported.size(), QSize(900, 600));
         QCOMPARE(expected.size(), exported.size());
         const double db = brevanta::test::psnr(exported, expected);
@@ -390,8 +390,8 @@ private slots:
         QDir().mkpath(folder("plain-tmp"));
         item->lastFile = folder("plain-tmp") + "/Brevanta_2026-01-01 10.00.00.000.png";
         QVERIFY(working.save(item->lastFile));
-        item->clip = std::make_unique<SClipRect>();
-        item->color = std::make_unique<SColorSetting>();
+        item->edit.clip = SClipRect();
+        item->edit.color = SColorSetting();
         CPreviewDataModel model;
         show(model, {item});
         QCOMPARE(CExportPro::exportedFile(item), item->info->basic->path);
@@ -411,11 +411,11 @@ private slots:
         QVERIFY(photoLike(6000, 4000).save(source, "JPG", 95));
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(source);
-        item->clip = std::make_unique<SClipRect>(SClipRect{700, 466, 0, 0, 350, 466});
-        item->color = std::make_unique<SColorSetting>();
-        item->color->colorSaturation = -50;
+        item->edit.clip = SClipRect{700, 466, 0, 0, 350, 466};
+        item->edit.color = SColorSetting();
+        item->edit.color.colorSaturation = -50;
         CImgEditProvider editor;
-        const QString url = editor.loadImage(source, item->clip.get(), item->color.get());
+        const QString url = editor.loadImage(source, &item->edit.clip, &item->edit.color);
         QSize size;
         const QImage working = editor.requestPixmap(url.mid(QStringLiteral("image://mem/").size()), &size, QSize()).toImage();
         QCOMPARE(working.size(), QSize(540, 720));
@@ -448,8 +448,8 @@ private slots:
         // colour once, gives the editor's full re-render pixel for pixel.
         const QImage original = photoLike(300, 200);
         SImageModelData item;
-        item.color = std::make_unique<SColorSetting>(everyColour());
-        const QImage expected = editorPixels(original, *item.color);
+        item.edit.color = everyColour();
+        const QImage expected = editorPixels(original, item.edit.color);
         QVERIFY(!expected.isNull());
         const QImage rendered = CEditRender(item).apply(original);
         QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
@@ -506,9 +506,9 @@ private slots:
             c = balance;
         }
         SImageModelData item;
-        item.color = std::make_unique<SColorSetting>(c);
-        item.rotate = rotate;
-        item.flipState = flipState;
+        item.edit.color = c;
+        item.edit.rotate = rotate;
+        item.edit.flipState = flipState;
         const QImage coloured = editorPixels(original, c);
         QVERIFY(!coloured.isNull());
         const QImage expected = CEditRender::transformed(coloured, 1.0f, rotate, flipState);
@@ -536,9 +536,9 @@ private slots:
         QFETCH(QString, edit);
         SImageModelData item;
         if (edit == "crop")
-            item.clip = std::make_unique<SClipRect>(SClipRect{100, 100, 1, 1, 98, 98});
-        item.rotate = edit == "turn" ? 90 : 0;
-        item.flipState = edit == "flip" ? 1 : 0;
+            item.edit.clip = SClipRect{100, 100, 1, 1, 98, 98};
+        item.edit.rotate = edit == "turn" ? 90 : 0;
+        item.edit.flipState = edit == "flip" ? 1 : 0;
         const CEditRender render(item);
         QImage original(4000, 4000, QImage::Format_RGB32);
         original.fill(Qt::darkCyan);
@@ -612,8 +612,8 @@ private slots:
         QVERIFY(original.save(source));
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(source);
-        item->rotate = rotate;
-        item->flipState = flipState;
+        item->edit.rotate = rotate;
+        item->edit.flipState = flipState;
         item->lastFile = folder("turn-src-" + tag) + "/Brevanta_edit.png";
         QVERIFY(original.save(item->lastFile)); // the working file is never turned
         CPreviewDataModel model;
@@ -682,9 +682,9 @@ private slots:
         SImageModelData* item = photos.addExisting(source);
         if (edited) {
             // The left half, desaturated; the editor's working file is a temporary PNG.
-            item->clip = std::make_unique<SClipRect>(SClipRect{640, 480, 0, 0, 320, 480});
-            item->color = std::make_unique<SColorSetting>();
-            item->color->colorSaturation = -50;
+            item->edit.clip = SClipRect{640, 480, 0, 0, 320, 480};
+            item->edit.color = SColorSetting();
+            item->edit.color.colorSaturation = -50;
             item->lastFile = folder("exif-src-" + tag) + "/Brevanta_2027-01-03 02.46.06.357.png";
             QVERIFY(photoLike(320, 480).save(item->lastFile));
         }
@@ -739,8 +739,8 @@ private slots:
         QVERIFY(PhotoFiles::damageExif(source));
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(source);
-        item->color = std::make_unique<SColorSetting>();
-        item->color->colorSaturation = -50;
+        item->edit.color = SColorSetting();
+        item->edit.color.colorSaturation = -50;
         const QList<Original> originals = snapshot({item});
         CPreviewDataModel model;
         show(model, {item});
@@ -787,9 +787,9 @@ private slots:
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(source);
         if (edited) {
-            item->clip = std::make_unique<SClipRect>(SClipRect{240, 320, 0, 0, 120, 320});
-            item->color = std::make_unique<SColorSetting>();
-            item->color->colorSaturation = -50;
+            item->edit.clip = SClipRect{240, 320, 0, 0, 120, 320};
+            item->edit.color = SColorSetting();
+            item->edit.color.colorSaturation = -50;
             item->lastFile = folder("xmp-src-" + tag) + "/Brevanta_2027-01-04 10.00.00.000.png";
             QVERIFY(photoLike(120, 320).save(item->lastFile));
         }
@@ -847,7 +847,7 @@ private slots:
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(source);
         if (edited) {
-            item->rotate = 90;
+            item->edit.rotate = 90;
             item->lastFile = folder("full-src-" + tag) + "/Brevanta_2027-01-04 11.00.00.000.png";
             QVERIFY(noise(30, 30).save(item->lastFile));
         }
@@ -922,7 +922,7 @@ private slots:
     {
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(folder("gone-src") + "/IMG_0060.jpg");
-        item->rotate = 90;
+        item->edit.rotate = 90;
         item->lastFile = folder("gone-src") + "/Brevanta_2027-01-04 12.00.00.000.png";
         QDir().mkpath(folder("gone-src"));
         QVERIFY(photoLike(40, 30).save(item->lastFile));
@@ -1166,7 +1166,7 @@ private slots:
             first = photos.add(src, sourceName, 40, 30);
         }
         if (edited) {
-            first->rotate = 90;
+            first->edit.rotate = 90;
             first->lastFile = src + "/Brevanta_2027-01-04 13.00.00.000.png";
         }
         CPreviewDataModel model;

@@ -151,7 +151,7 @@ private slots:
         titled->lastFile = folder("preview") + "/Brevanta_titled.png";
         SImageModelData* turned = photos.add(folder("preview"), "turned.png", 300, 200);
         turned->lastFile = folder("preview") + "/Brevanta_turned.png";
-        turned->rotate = 90;
+        turned->edit.rotate = 90;
         CPreviewDataModel model;
         show(model, {titled, turned});
         CPrint print;
@@ -238,9 +238,9 @@ private slots:
         QVERIFY(original.save(file));
         PhotoFiles photos;
         SImageModelData* item = photos.addExisting(file);
-        item->rotate = 90;
-        item->color = std::make_unique<SColorSetting>();
-        item->color->temprature = 80;
+        item->edit.rotate = 90;
+        item->edit.color = SColorSetting();
+        item->edit.color.temprature = 80;
         item->lastFile = folder("edited") + "/Brevanta_edit.png";
         QVERIFY(original.scaled(960, 720).save(item->lastFile)); // the editor's file: small, unturned
         const QString pdf = folder("edited.pdf");

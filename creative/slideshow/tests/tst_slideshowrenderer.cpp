@@ -472,7 +472,7 @@ private slots:
         SSlidePhotos show;
         SImageModelData* item = show.add(file);
         item->animalIndex = 0;
-        item->rotate = rotate;
+        item->edit.rotate = rotate;
         LTPreViewVideo renderer;
         QSignalSpy ended(&renderer, &LTPreViewVideo::endVideoprocess);
         const QSize size(640, 360);

@@ -106,14 +106,14 @@ private slots:
     {
         CModelManager hub;
         const QList<SImageModelData*> items = fill(hub, 3);
-        items[1]->rotate = 90;
-        items[1]->flipState = 2;
-        items[1]->clip = std::make_unique<SClipRect>(SClipRect{240, 150, 0, 0, 120, 75});
-        items[1]->color = std::make_unique<SColorSetting>();
-        items[1]->color->vibrance = 35;
+        items[1]->edit.rotate = 90;
+        items[1]->edit.flipState = 2;
+        items[1]->edit.clip = SClipRect{240, 150, 0, 0, 120, 75};
+        items[1]->edit.color = SColorSetting();
+        items[1]->edit.color.vibrance = 35;
         // Saved before, with the files of that edit.
         items[1]->lastFile = QStringLiteral("/saved/Brevanta_1.png");
-        items[1]->filesEdit = items[1]->edit();
+        items[1]->filesEdit = items[1]->edit;
         int renders = 0;
         hub.editProvider()->colorEdit()->setAdjuster(std::make_unique<CountingLumivex>(&renders));
         hub.setImgIndex(1);
@@ -149,15 +149,15 @@ private slots:
         hub.setImgMem(hub.editProvider()->exColor(0, 0, 0, 0, 40));
         hub.setImgIndex(1);
         QTRY_VERIFY(shows(hub, 1));
-        QCOMPARE(items[0]->rotate, 90);
-        QCOMPARE(items[0]->flipState, int(CImgEditProperty::VerFlip));
-        QVERIFY(items[0]->clip && items[0]->clip->isValid());
-        QCOMPARE(items[0]->clip->clipW, 100);
-        QCOMPARE(items[0]->color->colorSaturation, 40.0f);
+        QCOMPARE(items[0]->edit.rotate, 90);
+        QCOMPARE(items[0]->edit.flipState, int(CImgEditProperty::VerFlip));
+        QVERIFY(items[0]->edit.clip.isValid());
+        QCOMPARE(items[0]->edit.clip.clipW, 100);
+        QCOMPARE(items[0]->edit.color.colorSaturation, 40.0f);
         QTRY_VERIFY_WITH_TIMEOUT(!items[0]->lastFile.isEmpty(), 10000);
         QCOMPARE(QImage(items[0]->lastFile).size(), QSize(100, 50));
         QCOMPARE(hub.editProperty()->rotate(), 0);
-        QVERIFY(!items[1]->color);
+        QVERIFY(!items[1]->edit.hasColor());
 
         hub.setImgIndex(0);
         QTRY_VERIFY(hub.editProvider()->currentImage().size() == QSize(100, 50));
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(hub.editProperty()->rotate(), 90);
         QCOMPARE(hub.editProvider()->colorEdit()->colorSaturation(), -50.0f);
         QCOMPARE(hub.previewModel()->selectedItems(), QList<SImageModelData*>{items[0]});
-        QVERIFY(!items[0]->color);
+        QVERIFY(!items[0]->edit.hasColor());
     }
 
     // The crop dialog open on a photo while the next one is on its way: its
@@ -206,9 +206,9 @@ private slots:
         hub.keepHeldPhoto(&dialog, false);
         QVERIFY(shows(hub, 1));
         QVERIFY(!hub.currentClip()->isValid());
-        QVERIFY(!items[1]->clip || !items[1]->clip->isValid());
-        QVERIFY(items[0]->clip && items[0]->clip->isValid());
-        QCOMPARE(items[0]->clip->clipW, 100);
+        QVERIFY(!items[1]->edit.clip.isValid());
+        QVERIFY(items[0]->edit.clip.isValid());
+        QCOMPARE(items[0]->edit.clip.clipW, 100);
         QTRY_VERIFY_WITH_TIMEOUT(!items[0]->lastFile.isEmpty(), 10000);
         QCOMPARE(QImage(items[0]->lastFile).size(), QSize(100, 150));
     }
@@ -246,10 +246,10 @@ private slots:
         QSignalSpy saved(hub.saveImgTasker(), &CSaveImgTasker::saveSuccess);
         hub.editProperty()->rightRotate90();
         hub.storeHeldEdit();
-        QCOMPARE(items[0]->rotate, 90);
+        QCOMPARE(items[0]->edit.rotate, 90);
         hub.editProperty()->leftRotate90();
         hub.storeHeldEdit();
-        QVERIFY(items[0]->edit().isNone());
+        QVERIFY(items[0]->edit.isNone());
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
         QTest::qWait(50);
         QVERIFY(items[0]->lastFile.isEmpty() && items[0]->colorFile.isEmpty());
@@ -267,8 +267,8 @@ private slots:
         CGlobalValue::instance()->setCurrentView(QStringLiteral("Slideshow"));
         CModelManager hub;
         const QList<SImageModelData*> items = fill(hub, 2);
-        items[1]->rotate = 90;
-        items[1]->flipState = 1;
+        items[1]->edit.rotate = 90;
+        items[1]->edit.flipState = 1;
         hub.setImgIndex(1);
         QTRY_COMPARE(hub.editProperty()->rotate(), 90);
         hub.editProperty()->zoomIn();
@@ -294,19 +294,19 @@ private slots:
         QVERIFY(!hub.editProvider()->exColor(0, 0, 0, 0, 30).isEmpty());
         QSignalSpy rowChanged(hub.previewModel(), &QAbstractItemModel::dataChanged);
         hub.saveTasker();
-        QCOMPARE(items[0]->rotate, 90);
-        QCOMPARE(items[0]->clip->clipY, 20);
-        QCOMPARE(items[0]->color->colorSaturation, 30.0f);
+        QCOMPARE(items[0]->edit.rotate, 90);
+        QCOMPARE(items[0]->edit.clip.clipY, 20);
+        QCOMPARE(items[0]->edit.color.colorSaturation, 30.0f);
         QTRY_VERIFY(!items[0]->lastFile.isEmpty());
         QVERIFY(QFile::exists(items[0]->lastFile));
         QVERIFY(QFile::exists(items[0]->colorFile));
         QVERIFY(rowChanged.count() > 0);
 
-        // Saving again reuses the crop record and replaces the colour record.
-        const SClipRect* clip = items[0]->clip.get();
+        // Saving again keeps the crop and takes the colours shown.
+        const SClipRect clip = items[0]->edit.clip;
         hub.saveCurInfo();
-        QCOMPARE(items[0]->clip.get(), clip);
-        QCOMPARE(*items[0]->color, *hub.editProvider()->colorEdit()->toSetting());
+        QCOMPARE(items[0]->edit.clip, clip);
+        QCOMPARE(items[0]->edit.color, *hub.editProvider()->colorEdit()->toSetting());
     }
 
     // The colour layers in the order the controls were last moved: the saved
@@ -414,20 +414,20 @@ private slots:
             hub.saveTasker();
         else
             QVERIFY(hub.saveCurInfo());
-        QCOMPARE(items[1]->rotate, 0);
-        QVERIFY(!items[1]->color);
+        QCOMPARE(items[1]->edit.rotate, 0);
+        QVERIFY(!items[1]->edit.hasColor());
 
         QTRY_VERIFY(shows(hub, 1));
         // Photo 1 is stored as it stands: no edit, in the one form of none.
-        QVERIFY(items[1]->edit().isNone());
-        QVERIFY(!items[1]->color);
-        QCOMPARE(items[1]->rotate, 0);
-        QCOMPARE(items[0]->rotate, 90);
-        QCOMPARE(items[0]->flipState, int(CImgEditProperty::VerFlip));
-        QCOMPARE(items[1]->flipState, int(CImgEditProperty::NoFlip));
+        QVERIFY(items[1]->edit.isNone());
+        QVERIFY(!items[1]->edit.hasColor());
+        QCOMPARE(items[1]->edit.rotate, 0);
+        QCOMPARE(items[0]->edit.rotate, 90);
+        QCOMPARE(items[0]->edit.flipState, int(CImgEditProperty::VerFlip));
+        QCOMPARE(items[1]->edit.flipState, int(CImgEditProperty::NoFlip));
         QCOMPARE(hub.editProperty()->flipState(), CImgEditProperty::NoFlip);
-        QVERIFY(items[0]->color);
-        QCOMPARE(items[0]->color->colorSaturation, -90.0f);
+        QVERIFY(items[0]->edit.hasColor());
+        QCOMPARE(items[0]->edit.color.colorSaturation, -90.0f);
         const QImage expected = CImgEditProvider::readWorkingImage(items[1]->info->basic->path);
         QCOMPARE(brevanta::test::maxChannelDifference(hub.editProvider()->currentImage(), expected), 0);
         if (!files)
@@ -455,7 +455,7 @@ private slots:
         QTest::qWait(200);
         for (const SImageModelData* item : items) {
             QVERIFY(item->lastFile.isEmpty());
-            QVERIFY(!item->color);
+            QVERIFY(!item->edit.hasColor());
         }
     }
 

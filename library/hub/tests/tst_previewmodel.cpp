@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(model.data(first, CPreviewDataModel::EffectRole).toString(),
                  QStringLiteral("%2Ftmp%2F50%25%20%23%C3%A9.png?turn=90&flip=1"));
         // A photo never saved is shown as its file is, whatever its state.
-        model.itemAt(1)->rotate = 180;
+        model.itemAt(1)->edit.rotate = 180;
         QCOMPARE(model.data(model.index(1), CPreviewDataModel::EffectRole).toString(),
                  QStringLiteral("%2Fphotos%2Ftall.jpg"));
         QCOMPARE(model.data(first, CPreviewDataModel::ColorRole).toString(), QStringLiteral("/photos/sq.jpg"));
