@@ -138,9 +138,11 @@ void TestLoopbackHttpServer::delayedReply()
 void TestLoopbackHttpServer::neverAnsweredUntilStopped()
 {
     m_server->setDefaultReply(Reply::never());
-    QNetworkReply* raw = m_manager.get(QNetworkRequest(m_server->baseUrl()));
+    // Watched before the request goes: Qt sends it from its own thread, so
+    // it may arrive before get() has even returned.
     QSignalSpy received(m_server.get(), &LoopbackHttpServer::requestReceived);
-    QVERIFY(received.wait(15000));
+    QNetworkReply* raw = m_manager.get(QNetworkRequest(m_server->baseUrl()));
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 15000);
     QCOMPARE(received.first().first().toInt(), 1);
     QTest::qWait(100);
     QVERIFY(!raw->isFinished());
