@@ -5,6 +5,7 @@
 
 #include "AppFrame.h"
 #include "FixtureTools.h"
+#include "ImageCompare.h"
 #include "WindowDriver.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
@@ -43,26 +44,6 @@ QImage videoFrame(const QString& video, int index, const QString& scratch)
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
-// How many pixels differ clearly (more than 60 in a channel) between two
-// pictures of one size; -1 for pictures of different sizes.
-int clearlyDifferent(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int delta = qMax(qAbs(qRed(p[x]) - qRed(q[x])),
-                                   qMax(qAbs(qGreen(p[x]) - qGreen(q[x])), qAbs(qBlue(p[x]) - qBlue(q[x]))));
-            if (delta > 60)
-                ++count;
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 class TestSlideshowExits : public QObject
@@ -94,8 +75,7 @@ class TestSlideshowExits : public QObject
         m_frame = std::make_unique<AppFrame>();
         QCOMPARE(m_frame->loadMain(), QStringList());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(m_frame->activate());
         m_frame->importThroughToolBar(m_folder->path(), count);
     }
 
@@ -168,7 +148,7 @@ class TestSlideshowExits : public QObject
         QVERIFY(box && box->isVisible());
         doubleClickOn(window(), box);
         QTRY_VERIFY(box->property("editing").toBool());
-        retypeText(window(), text, false);
+        retypeText(window(), text);
         QTRY_COMPARE(hub()->textStyle()->text(), text);
     }
 
@@ -337,14 +317,14 @@ private slots:
             const QImage made = videoFrame(exported, holdFrame(slide), scratch.path());
             const QImage expected = videoFrame(reference, holdFrame(slide), scratch.path());
             QCOMPARE(made.size(), QSize(1280, 720));
-            const int differing = clearlyDifferent(made, expected);
+            const int differing = clearlyDifferentPixels(made, expected);
             const QString way = slide < ways.size() ? ways[slide] : QStringLiteral("control");
             qInfo("%s: %d pixels differ from the reference", qPrintable(way), differing);
             const bool same = differing >= 0 && differing <= 100;
             if (same != (slide < ways.size()))
                 faults << QStringLiteral("%1: %2 pixels differ").arg(way).arg(differing);
         }
-        const int previewDiffers = clearlyDifferent(previewed, videoFrame(reference, holdFrame(0), scratch.path()));
+        const int previewDiffers = clearlyDifferentPixels(previewed, videoFrame(reference, holdFrame(0), scratch.path()));
         qInfo("the preview: %d pixels differ from the reference", previewDiffers);
         if (previewDiffers < 0 || previewDiffers > 100)
             faults << QStringLiteral("the preview: %1 pixels differ").arg(previewDiffers);
