@@ -3,7 +3,6 @@
 // user leaves its slide, and the canvas shows it again on the way back; a
 // video export cut short by closing the program leaves nothing behind.
 
-#include "AppFrame.h"
 #include "FixtureTools.h"
 #include "ImageCompare.h"
 #include "WindowDriver.h"
@@ -16,6 +15,7 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 #include "records/SPageStyle.h"
+#include "SlideshowFixture.h"
 #include "slideshow/CMouldStyleInfo.h"
 #include "slideshow/CTextStyle.h"
 #include "slideshow/LTPreViewVideo.h"
@@ -33,8 +33,8 @@ using namespace brevanta::test;
 
 namespace {
 
-// Frame number index of a video, decoded by ffmpeg.
-QImage videoFrame(const QString& video, int index, const QString& scratch)
+// Frame number index of a video, decoded by ffmpeg from the video's start.
+QImage decodedFrame(const QString& video, int index, const QString& scratch)
 {
     const QString png = scratch + QStringLiteral("/frame.png");
     QFile::remove(png);
@@ -46,48 +46,12 @@ QImage videoFrame(const QString& video, int index, const QString& scratch)
 
 } // namespace
 
-class TestSlideshowExits : public QObject
+class TestSlideshowExits : public SlideshowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<AppFrame> m_frame;
-    std::unique_ptr<QTemporaryDir> m_folder;
-
     QQuickWindow* window() const { return m_frame->window(); }
     CModelManager* hub() const { return m_frame->hub(); }
-
-    QObject* slideView() const
-    {
-        QObject* area = m_frame->find("previewArea");
-        QObject* view = area ? area->property("otherView").value<QObject*>() : nullptr;
-        return view && view->objectName() == QLatin1String("slideView") ? view : nullptr;
-    }
-
-    // count photos of different colours, imported through the tool bar.
-    void importPhotos(int count)
-    {
-        m_folder = std::make_unique<QTemporaryDir>();
-        for (int k = 0; k < count; ++k) {
-            QImage image(QSize(800, 600), QImage::Format_RGB32);
-            image.fill(QColor(30 + 200 * k / qMax(1, count - 1), 140, 90));
-            QVERIFY(image.save(m_folder->filePath(QStringLiteral("p%1.png").arg(k))));
-        }
-        m_frame = std::make_unique<AppFrame>();
-        QCOMPARE(m_frame->loadMain(), QStringList());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QVERIFY(m_frame->activate());
-        m_frame->importThroughToolBar(m_folder->path(), count);
-    }
-
-    void openSlideshow()
-    {
-        auto* button = m_frame->find<QQuickItem>("slideButton");
-        QVERIFY(button);
-        QTRY_VERIFY(button->isEnabled());
-        clickOn(window(), button);
-        QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Slideshow"));
-        QTRY_VERIFY(slideView());
-    }
 
     // Opens the export dialog from the tool bar, at frameSize, and starts
     // the video export into the folder the settings name.
@@ -123,20 +87,6 @@ class TestSlideshowExits : public QObject
         QTRY_VERIFY((done = m_frame->find("exportDoneDialog")) && done->property("visible").toBool());
         clickOn(window(), firstNamed(done, QStringLiteral("exportDoneOk")));
         QTRY_VERIFY(!done->property("visible").toBool());
-    }
-
-    // Opens the titles panel once the templates are read; its template cells.
-    QList<QQuickItem*> openTitleCells()
-    {
-        QList<QQuickItem*> cells;
-        CMouldStyleInfo* templates = hub()->mouldStyleInfo();
-        [&] { QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0)); }();
-        clickOn(window(), allNamed(slideView(), QStringLiteral("editorTab")).value(2));
-        [&] { QTRY_VERIFY(firstNamed(slideView(), QStringLiteral("titleGrid"))); }();
-        for (QQuickItem* child : firstNamed(slideView(), QStringLiteral("titleGrid"))->childItems())
-            if (child->property("chosen").isValid())
-                cells << child;
-        return cells;
     }
 
     QQuickItem* titleBox() const { return firstNamed(slideView(), QStringLiteral("titleTextBox")); }
@@ -192,13 +142,6 @@ class TestSlideshowExits : public QObject
     }
 
 private slots:
-    void initTestCase() { CCompositionRoot::setApplicationIdentity(); }
-    void cleanup()
-    {
-        m_frame.reset();
-        m_folder.reset();
-    }
-
     // Closing the window ends the program's event loop, and the back end,
     // destroyed after the engine, stops the export: the folder the export
     // made for it ("Documents/Olmiro Brevanta") goes with its file.
@@ -314,8 +257,8 @@ private slots:
         QTemporaryDir scratch;
         QStringList faults;
         for (int slide = 0; slide < count; ++slide) {
-            const QImage made = videoFrame(exported, holdFrame(slide), scratch.path());
-            const QImage expected = videoFrame(reference, holdFrame(slide), scratch.path());
+            const QImage made = decodedFrame(exported, holdFrame(slide), scratch.path());
+            const QImage expected = decodedFrame(reference, holdFrame(slide), scratch.path());
             QCOMPARE(made.size(), QSize(1280, 720));
             const int differing = clearlyDifferentPixels(made, expected);
             const QString way = slide < ways.size() ? ways[slide] : QStringLiteral("control");
@@ -324,7 +267,7 @@ private slots:
             if (same != (slide < ways.size()))
                 faults << QStringLiteral("%1: %2 pixels differ").arg(way).arg(differing);
         }
-        const int previewDiffers = clearlyDifferentPixels(previewed, videoFrame(reference, holdFrame(0), scratch.path()));
+        const int previewDiffers = clearlyDifferentPixels(previewed, decodedFrame(reference, holdFrame(0), scratch.path()));
         qInfo("the preview: %d pixels differ from the reference", previewDiffers);
         if (previewDiffers < 0 || previewDiffers > 100)
             faults << QStringLiteral("the preview: %1 pixels differ").arg(previewDiffers);
