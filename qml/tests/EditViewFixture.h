@@ -24,13 +24,13 @@
 #include "records/SImageModelData.h"
 #include "thumbnails/CImgProvider.h"
 #include "TestMain.h"
+#include "WindowDriver.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -39,8 +39,8 @@
 
 #include <memory>
 
-// The base of the edit view test classes: finding and clicking items of the
-// window, and the window and folder of photos of the case being run.
+// The base of the edit view test classes: the window and folder of photos of
+// the case being run. Finding and clicking items are WindowDriver.h's.
 // Each case starts with no window; importPhotos or importPictures opens one.
 class EditViewFixture : public QObject
 {
@@ -58,36 +58,6 @@ private slots:
     }
 
 protected:
-    // Every item under root with that object name, through both trees (delegates
-    // hang off their view's content item, dialogs off the overlay).
-    static void collect(QObject* object, const QString& name, QList<QQuickItem*>& out, QSet<QObject*>& seen)
-    {
-        if (!object || seen.contains(object))
-            return;
-        seen.insert(object);
-        if (auto* item = qobject_cast<QQuickItem*>(object)) {
-            if (object->objectName() == name)
-                out << item;
-            for (QQuickItem* child : item->childItems())
-                collect(child, name, out, seen);
-        }
-        for (QObject* child : object->children())
-            collect(child, name, out, seen);
-    }
-
-    static void collect(QObject* object, const QString& name, QList<QQuickItem*>& out)
-    {
-        QSet<QObject*> seen;
-        collect(object, name, out, seen);
-    }
-
-    static QQuickItem* named(QObject* root, const QString& name)
-    {
-        QList<QQuickItem*> found;
-        collect(root, name, found);
-        return found.value(0);
-    }
-
     // Where the crop dialog shows the picture, and its crop rectangle, in the
     // clip area's own coordinates.
     static QRectF shownPicture(const QObject* clip)
@@ -99,13 +69,6 @@ protected:
     {
         return QRectF(clip->property("clip_x").toDouble(), clip->property("clip_y").toDouble(),
                       clip->property("clip_w").toDouble(), clip->property("clip_h").toDouble());
-    }
-
-    static void click(QQuickWindow* window, QQuickItem* item, QPointF at = QPointF(-1, -1))
-    {
-        if (at.x() < 0)
-            at = QPointF(item->width() / 2, item->height() / 2);
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
     }
 
     // The working picture of a file with the saved colours run over it, as the
@@ -156,15 +119,14 @@ protected:
     }
     void openColourPanel()
     {
-        QList<QQuickItem*> tabs;
-        collect(editView(), QStringLiteral("editorTab"), tabs);
+        const QList<QQuickItem*> tabs = brevanta::test::allNamed(editView(), QStringLiteral("editorTab"));
         QCOMPARE(tabs.size(), 2);
-        click(m_frame->window(), tabs[1]);
-        QTRY_VERIFY(named(editView(), QStringLiteral("subColor")));
+        brevanta::test::clickOn(m_frame->window(), tabs[1]);
+        QTRY_VERIFY(brevanta::test::firstNamed(editView(), QStringLiteral("subColor")));
     }
     QObject* openCropDialog()
     {
-        click(m_frame->window(), named(editView(), QStringLiteral("fast_clip")));
+        brevanta::test::clickOn(m_frame->window(), brevanta::test::firstNamed(editView(), QStringLiteral("fast_clip")));
         QObject* manager = m_frame->find("dialogManager");
         QObject* dialog = nullptr;
         [&] { QTRY_VERIFY((dialog = manager->property("clipDialog").value<QObject*>()) && dialog->property("opened").toBool()); }();
@@ -181,7 +143,7 @@ protected:
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Edit"));
         QTRY_VERIFY(editView());
         QTRY_VERIFY(!m_frame->hub()->imgMem().isEmpty());
-        auto* edited = named(editView(), QStringLiteral("editedPicture"));
+        auto* edited = brevanta::test::firstNamed(editView(), QStringLiteral("editedPicture"));
         QVERIFY(edited);
         QTRY_COMPARE(edited->property("status").toInt(), 1); // Image.Ready
     }
@@ -189,30 +151,30 @@ protected:
     // Presses a -100..100 slider of the colour panel where it gives about value.
     void pressSlider(const QString& name, double value)
     {
-        QQuickItem* slider = named(editView(), name);
+        QQuickItem* slider = brevanta::test::firstNamed(editView(), name);
         QVERIFY(slider);
-        QQuickItem* track = named(slider, QStringLiteral("sliderTrack"));
-        click(m_frame->window(), track, QPointF((value + 100) / 200 * track->width(), track->height() / 2));
+        QQuickItem* track = brevanta::test::firstNamed(slider, QStringLiteral("sliderTrack"));
+        brevanta::test::clickOn(m_frame->window(), track, QPointF((value + 100) / 200 * track->width(), track->height() / 2));
         QVERIFY(qAbs(slider->property("value").toDouble() - value) < 1);
     }
-    double sliderValue(const QString& name) const { return named(editView(), name)->property("value").toDouble(); }
+    double sliderValue(const QString& name) const { return brevanta::test::firstNamed(editView(), name)->property("value").toDouble(); }
 
     // Presses the strip cell of shown row, at a point of the 162 x 84 cell.
     void pressStripCell(int row, QPointF at = QPointF(81, 42))
     {
-        auto* strip = named(editView(), QStringLiteral("editStrip"));
+        auto* strip = brevanta::test::firstNamed(editView(), QStringLiteral("editStrip"));
         QVERIFY(strip);
-        click(m_frame->window(), strip, QPointF(row * 170 + at.x() - strip->property("contentX").toDouble(), at.y()));
+        brevanta::test::clickOn(m_frame->window(), strip, QPointF(row * 170 + at.x() - strip->property("contentX").toDouble(), at.y()));
     }
     SImageModelData* currentItem() const { return m_frame->model()->itemAt(m_frame->hub()->imgDataIndex()); }
     // What the edit view shows of the edited picture, less a 2-pixel rim.
     QImage viewPicture() const
     {
-        auto* edited = named(editView(), QStringLiteral("editedPicture"));
+        auto* edited = brevanta::test::firstNamed(editView(), QStringLiteral("editedPicture"));
         const QRect shown = edited->mapRectToScene(QRectF(0, 0, edited->width(), edited->height())).toAlignedRect();
         return m_frame->window()->grabWindow().copy(shown.adjusted(2, 2, -2, -2));
     }
-    void clickButton(const QString& name) { click(m_frame->window(), named(editView(), name)); }
+    void clickButton(const QString& name) { brevanta::test::clickOn(m_frame->window(), brevanta::test::firstNamed(editView(), name)); }
     // The crop dialog's picture as it is on screen, less a 2-pixel rim.
     QImage dialogPicture(QQuickItem* clip) const
     {

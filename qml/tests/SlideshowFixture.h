@@ -7,6 +7,7 @@
 
 #include "AppFrame.h"
 #include "FixtureTools.h"
+#include "ImageCompare.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
 #include "base/CSetup.h"
@@ -24,21 +25,21 @@
 #include "slideshow/CTextStyle.h"
 #include "slideshow/LTPreViewVideo.h"
 #include "TestMain.h"
+#include "WindowDriver.h"
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// The base of the slideshow test classes: finding, clicking and typing on
-// the window, the frames of a video and their differences, and the window and
-// folder of photos of the case being run.
+// The base of the slideshow test classes: the frames of a video, and the
+// window and folder of photos of the case being run. Finding, clicking and
+// typing are WindowDriver.h's, frame differences ImageCompare.h's.
 // Each case starts with no window; importPhotos opens one.
 class SlideshowFixture : public QObject
 {
@@ -56,61 +57,6 @@ private slots:
     }
 
 protected:
-    static void collect(QObject* object, const QString& name, QList<QQuickItem*>& out, QSet<QObject*>& seen)
-    {
-        if (!object || seen.contains(object))
-            return;
-        seen.insert(object);
-        if (auto* item = qobject_cast<QQuickItem*>(object)) {
-            if (object->objectName() == name)
-                out << item;
-            for (QQuickItem* child : item->childItems())
-                collect(child, name, out, seen);
-        }
-        for (QObject* child : object->children())
-            collect(child, name, out, seen);
-    }
-
-    static QQuickItem* named(QObject* root, const QString& name)
-    {
-        QList<QQuickItem*> found;
-        QSet<QObject*> seen;
-        collect(root, name, found, seen);
-        return found.value(0);
-    }
-
-    static void click(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(window, button, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-
-    static QPoint centreOf(QQuickItem* item)
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-
-    // Drags with the left button held, in steps, as a hand does.
-    static void drag(QQuickWindow* window, QPoint from, QPoint to)
-    {
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(window, from + (to - from) * step / 10, 10);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to, 10);
-    }
-
-    // Selects everything in the focused field, types text and ends with Enter
-    // unless told not to.
-    static void retype(QQuickWindow* window, const QString& text, bool enter = true)
-    {
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
-        if (enter)
-            QTest::keyClick(window, Qt::Key_Return);
-    }
-
     // Frame number `index` of a video (the last one for -1), decoded by ffmpeg.
     // The show's videos run at a constant rate from time 0, so a seek to half
     // a frame before it lands on that frame without decoding all before it.
@@ -145,53 +91,6 @@ protected:
         const QList<QByteArray> parts = out.trimmed().split('/');
         const double den = parts.size() == 2 ? parts[1].toDouble() : 1;
         return den > 0 ? parts[0].toDouble() / den : 0;
-    }
-
-    // Where two frames differ clearly (more than 60 in a channel): the bounding
-    // box and the number of such pixels, and how many of them lie outside box.
-    struct SDifference
-    {
-        QRect bounds;
-        int count = 0;
-        int outside = 0;
-        QList<QRect> boundsIn; // the bounding box of those inside each box
-    };
-
-    // As above for several boxes: outside counts the pixels outside all of them.
-    static SDifference difference(const QImage& a, const QImage& b, const QList<QRect>& boxes)
-    {
-        SDifference d;
-        for (int k = 0; k < boxes.size(); ++k)
-            d.boundsIn << QRect();
-        if (a.size() != b.size())
-            return d;
-        for (int y = 0; y < a.height(); ++y) {
-            const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-            const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-            for (int x = 0; x < a.width(); ++x) {
-                const int delta = qMax(qAbs(qRed(p[x]) - qRed(q[x])),
-                                       qMax(qAbs(qGreen(p[x]) - qGreen(q[x])), qAbs(qBlue(p[x]) - qBlue(q[x]))));
-                if (delta <= 60)
-                    continue;
-                ++d.count;
-                d.bounds |= QRect(x, y, 1, 1);
-                bool inside = false;
-                for (int k = 0; k < boxes.size(); ++k) {
-                    if (boxes[k].contains(x, y)) {
-                        d.boundsIn[k] |= QRect(x, y, 1, 1);
-                        inside = true;
-                    }
-                }
-                if (!inside)
-                    ++d.outside;
-            }
-        }
-        return d;
-    }
-
-    static SDifference difference(const QImage& a, const QImage& b, const QRect& box)
-    {
-        return difference(a, b, QList<QRect>{box});
     }
 
     // An item's rectangle in the 1920-wide design space of the canvas it lies on.
@@ -232,7 +131,7 @@ protected:
         auto* button = m_frame->find<QQuickItem>("slideButton");
         QVERIFY(button);
         QTRY_VERIFY(button->isEnabled());
-        click(m_frame->window(), button);
+        brevanta::test::clickOn(m_frame->window(), button);
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Slideshow"));
         QTRY_VERIFY(slideView());
     }
@@ -274,13 +173,13 @@ protected:
             QCOMPARE(done->property("savedPath").toString(), renderer->savedPath());
             QVERIFY(done->property("message").toString().contains(renderer->savedPath()));
         }();
-        click(m_frame->window(), named(done, QStringLiteral("exportDoneOk")));
+        brevanta::test::clickOn(m_frame->window(), brevanta::test::firstNamed(done, QStringLiteral("exportDoneOk")));
         [&] { QTRY_VERIFY(!done->property("visible").toBool()); }();
         const QStringList written = QDir(folder).entryList({"*.mp4"}, QDir::Files);
         return written.size() == 1 && QFile::rename(QDir(folder).filePath(written.first()), path);
     }
 
-    QQuickItem* canvas() const { return named(slideView(), QStringLiteral("pictureContainer")); }
+    QQuickItem* canvas() const { return brevanta::test::firstNamed(slideView(), QStringLiteral("pictureContainer")); }
 
     // Opens the titles panel once the templates are read; its 24 template cells.
     QList<QQuickItem*> openTitleCells()
@@ -288,12 +187,10 @@ protected:
         QList<QQuickItem*> cells;
         CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
         [&] { QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0)); }();
-        QList<QQuickItem*> tabs;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
-        click(m_frame->window(), tabs.value(2));
-        [&] { QTRY_VERIFY(named(slideView(), QStringLiteral("titleGrid"))); }();
-        for (QQuickItem* child : named(slideView(), QStringLiteral("titleGrid"))->childItems())
+        const QList<QQuickItem*> tabs = brevanta::test::allNamed(slideView(), QStringLiteral("editorTab"));
+        brevanta::test::clickOn(m_frame->window(), tabs.value(2));
+        [&] { QTRY_VERIFY(brevanta::test::firstNamed(slideView(), QStringLiteral("titleGrid"))); }();
+        for (QQuickItem* child : brevanta::test::firstNamed(slideView(), QStringLiteral("titleGrid"))->childItems())
             if (child->property("chosen").isValid())
                 cells << child;
         return cells;

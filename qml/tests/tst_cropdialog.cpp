@@ -3,6 +3,8 @@
 
 #include "EditViewFixture.h"
 
+using namespace brevanta::test;
+
 class TestCropDialog : public EditViewFixture
 {
     Q_OBJECT
@@ -37,7 +39,7 @@ private slots:
         QCOMPARE(QSize(clip->property("img_real_width").toInt(), clip->property("img_real_height").toInt()), firstSize);
         QCOMPARE(shownSize(), firstSize);
         QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, 1)));
-        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        clickOn(m_frame->window(), firstNamed(clip->parentItem(), QStringLiteral("clipOk")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
         QTRY_COMPARE(shownSize(), secondSize);
@@ -93,7 +95,7 @@ private slots:
 
         QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, 4))); // 16:9
         // Off the middle, so a rectangle taken back the wrong way shows.
-        auto* mouse = named(clip, QStringLiteral("clipMouse"));
+        auto* mouse = firstNamed(clip, QStringLiteral("clipMouse"));
         const QRectF chosen = clipRect(clip);
         const QPointF from = chosen.center();
         QTest::mouseMove(m_frame->window(), mouse->mapToScene(from).toPoint());
@@ -103,7 +105,7 @@ private slots:
         QTest::mouseRelease(m_frame->window(), Qt::LeftButton, Qt::NoModifier, mouse->mapToScene(from - QPointF(400, 400)).toPoint());
         const QRectF drawn = clipRect(clip).translated(-picture.topLeft());
         QCOMPARE(drawn.topLeft(), QPointF(0, 0));
-        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        clickOn(m_frame->window(), firstNamed(clip->parentItem(), QStringLiteral("clipOk")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
         QTRY_VERIFY(shownSize() != working.size());

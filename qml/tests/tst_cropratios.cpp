@@ -3,6 +3,8 @@
 
 #include "EditViewFixture.h"
 
+using namespace brevanta::test;
+
 class TestCropRatios : public EditViewFixture
 {
     Q_OBJECT
@@ -35,9 +37,9 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, choice)));
 
         // Typed into the field as a user does, then Enter.
-        QQuickItem* input = named(clip->parentItem(), field);
+        QQuickItem* input = firstNamed(clip->parentItem(), field);
         QVERIFY(input);
-        click(m_frame->window(), input);
+        clickOn(m_frame->window(), input);
         QTRY_VERIFY(input->hasActiveFocus());
         QTest::keyClick(m_frame->window(), Qt::Key_A, Qt::ControlModifier);
         for (int k = 0; k < 5; ++k)
@@ -51,7 +53,7 @@ private slots:
         QVERIFY(qAbs(rect.width() - picture.width()) < 1 || qAbs(rect.height() - picture.height()) < 1);
 
         // The saved crop keeps the ratio.
-        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        clickOn(m_frame->window(), firstNamed(clip->parentItem(), QStringLiteral("clipOk")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         const SClipRect* saved = m_frame->hub()->currentClip();
         QVERIFY(saved->isValid());
@@ -94,7 +96,7 @@ private slots:
 
         // Drag the bottom-right corner far out: the rectangle stops at the
         // picture and keeps a fixed ratio.
-        auto* mouse = named(clip, QStringLiteral("clipMouse"));
+        auto* mouse = firstNamed(clip, QStringLiteral("clipMouse"));
         const QPointF grip = QPointF(chosen.right() - 2, chosen.bottom() - 2);
         QTest::mouseMove(m_frame->window(), mouse->mapToScene(grip).toPoint());
         QTest::mousePress(m_frame->window(), Qt::LeftButton, Qt::NoModifier, mouse->mapToScene(grip).toPoint());
@@ -115,7 +117,7 @@ private slots:
             QVERIFY(qAbs(dragged.right() - picture.right()) < 1 && qAbs(dragged.bottom() - picture.bottom()) < 1);
 
         // "OK": the hub keeps the crop and the editor shows the cut picture.
-        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        clickOn(m_frame->window(), firstNamed(clip->parentItem(), QStringLiteral("clipOk")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         const SClipRect* saved = m_frame->hub()->currentClip();
         QVERIFY(saved->isValid());

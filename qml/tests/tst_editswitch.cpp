@@ -4,6 +4,8 @@
 
 #include "EditViewFixture.h"
 
+using namespace brevanta::test;
+
 class TestEditSwitch : public EditViewFixture
 {
     Q_OBJECT
@@ -33,9 +35,9 @@ private slots:
         QTRY_COMPARE(sliderValue(QStringLiteral("saturationSlider")), 0.0);
         QCOMPARE(sliderValue(QStringLiteral("amountSlider")), 0.0);
 
-        QQuickItem* ok = named(editView(), QStringLiteral("colorOk"));
+        QQuickItem* ok = firstNamed(editView(), QStringLiteral("colorOk"));
         QVERIFY(ok && ok->isVisible());
-        click(m_frame->window(), ok);
+        clickOn(m_frame->window(), ok);
         QTRY_VERIFY_WITH_TIMEOUT(itemB->lastFile.contains(QLatin1String("Brevanta_")), 10000);
         // No colours at all: no edit has one form, no record.
         QVERIFY(!itemB->edit.hasColor());
@@ -84,7 +86,7 @@ private slots:
         auto* clip = dialog->property("clipArea").value<QQuickItem*>();
         QTRY_VERIFY(clip->property("img_width").toInt() > 0);
         QVERIFY(QMetaObject::invokeMethod(dialog, "chooseRatio", Q_ARG(QVariant, 4)));
-        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        clickOn(m_frame->window(), firstNamed(clip->parentItem(), QStringLiteral("clipOk")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         const QSize cropped = shownSize();
         // Turned a quarter, the crop of the picture is 9:16 so the view shows 16:9.

@@ -8,6 +8,8 @@
 
 #include "EditViewFixture.h"
 
+using namespace brevanta::test;
+
 class TestEditView : public EditViewFixture
 {
     Q_OBJECT
@@ -45,9 +47,9 @@ private slots:
         openFirstInEditor();
         CImgEditProperty* property = m_frame->hub()->editProperty();
         const SImageModelData* item = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
-        auto* container = named(editView(), QStringLiteral("pictureContainer"));
-        auto* edited = named(editView(), QStringLiteral("editedPicture"));
-        QQuickItem* fitButton = named(editView(), QStringLiteral("fast_origi_size"));
+        auto* container = firstNamed(editView(), QStringLiteral("pictureContainer"));
+        auto* edited = firstNamed(editView(), QStringLiteral("editedPicture"));
+        QQuickItem* fitButton = firstNamed(editView(), QStringLiteral("fast_origi_size"));
         QVERIFY(container && edited && fitButton);
 
         for (int rotate : {0, 90, 180, 270}) {
@@ -57,7 +59,7 @@ private slots:
                 property->setFlipState(CImgEditProperty::FlipState(flip));
                 // Zoomed in, then "Zoom to fit": the turned picture fits again.
                 property->zoomIn();
-                click(m_frame->window(), fitButton);
+                clickOn(m_frame->window(), fitButton);
                 const QRectF area = container->mapRectToScene(QRectF(0, 0, container->width(), container->height()));
                 const QRectF shown = edited->mapRectToScene(QRectF(0, 0, edited->width(), edited->height()));
                 QVERIFY2(area.adjusted(-1, -1, 1, 1).contains(shown), qPrintable(what));
@@ -90,23 +92,23 @@ private slots:
         importPhotos({QSize(640, 360)});
         openFirstInEditor();
         openColourPanel();
-        QQuickItem* slider = named(editView(), QStringLiteral("saturationSlider"));
-        QQuickItem* track = named(slider, QStringLiteral("sliderTrack"));
-        QQuickItem* clear = named(slider, QStringLiteral("sliderClear"));
+        QQuickItem* slider = firstNamed(editView(), QStringLiteral("saturationSlider"));
+        QQuickItem* track = firstNamed(slider, QStringLiteral("sliderTrack"));
+        QQuickItem* clear = firstNamed(slider, QStringLiteral("sliderClear"));
         QVERIFY(slider && track && clear);
         QSignalSpy moved(slider, SIGNAL(sigValueChanged(double)));
-        click(m_frame->window(), track, QPointF(track->width() * 0.8, track->height() / 2));
+        clickOn(m_frame->window(), track, QPointF(track->width() * 0.8, track->height() / 2));
         QTRY_VERIFY(m_frame->hub()->editProvider()->colorEdit()->colorSaturation() > 50);
         QCOMPARE(moved.size(), 1);
 
-        click(m_frame->window(), clear);
+        clickOn(m_frame->window(), clear);
         QCOMPARE(moved.size(), 2);
         QCOMPARE(slider->property("value").toDouble(), 0.0);
         QTRY_COMPARE(m_frame->hub()->editProvider()->colorEdit()->colorSaturation(), 0.0f);
 
         // At 0 the button does nothing: no value, no render.
         const QString shown = m_frame->hub()->imgMem();
-        click(m_frame->window(), clear);
+        clickOn(m_frame->window(), clear);
         QTest::qWait(100);
         QCOMPARE(moved.size(), 2);
         QCOMPARE(m_frame->hub()->imgMem(), shown);
@@ -119,7 +121,7 @@ private slots:
             sizes << QSize(300 + k, 200);
         importPhotos(sizes);
         openFirstInEditor();
-        auto* strip = named(editView(), QStringLiteral("editStrip"));
+        auto* strip = firstNamed(editView(), QStringLiteral("editStrip"));
         QVERIFY(strip);
         QTRY_VERIFY(strip->property("contentWidth").toDouble() > strip->width());
         strip->setProperty("contentX", 0);
@@ -132,10 +134,10 @@ private slots:
         // Over the fitted picture, the empty end of the quick-function bar,
         // and the strip itself: one cell a notch each.
         const qreal cell = 162 + 8;
-        auto* container = named(editView(), QStringLiteral("pictureContainer"));
+        auto* container = firstNamed(editView(), QStringLiteral("pictureContainer"));
         turn(container, QPointF(container->width() / 2, container->height() / 2), -120);
         QTRY_COMPARE(strip->property("contentX").toDouble(), cell);
-        auto* bar = named(editView(), QStringLiteral("fastFuncArea"));
+        auto* bar = firstNamed(editView(), QStringLiteral("fastFuncArea"));
         turn(bar, QPointF(bar->width() - 4, bar->height() / 2), -120);
         QTRY_COMPARE(strip->property("contentX").toDouble(), 2 * cell);
         turn(strip, QPointF(strip->width() / 2, strip->height() / 2), 120);
@@ -155,7 +157,7 @@ private slots:
         pressSlider(QStringLiteral("saturationSlider"), 80);
         QTRY_VERIFY(m_frame->hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
 
-        click(m_frame->window(), named(editView(), QStringLiteral("editOk")));
+        clickOn(m_frame->window(), firstNamed(editView(), QStringLiteral("editOk")));
         QTRY_VERIFY_WITH_TIMEOUT(item->lastFile.contains(QLatin1String("Brevanta_")), 10000);
         QVERIFY(item->edit.hasColor() && item->edit.color.colorSaturation > 50);
         // The effect file is the edited picture at working size, pixel for
@@ -168,13 +170,11 @@ private slots:
                  0);
 
         // Back in the grid, the cell shows the edited picture.
-        click(m_frame->window(), named(editView(), QStringLiteral("backButton")));
+        clickOn(m_frame->window(), firstNamed(editView(), QStringLiteral("backButton")));
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
         auto* grid = m_frame->find<QQuickItem>("iconGrid");
         QTRY_VERIFY(grid->isVisible());
         QTRY_VERIFY([&] {
-            QList<QQuickItem*> all;
-            collect(grid, QString(), all);
             std::function<bool(QQuickItem*)> shows = [&](QQuickItem* it) {
                 if (it->property("source").toString().contains(QLatin1String("Brevanta_")))
                     return true;
@@ -196,21 +196,19 @@ private slots:
         openFirstInEditor();
         SImageModelData* item = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
         QVERIFY(item);
-        click(m_frame->window(), named(editView(), QStringLiteral("fast_rotation")));
+        clickOn(m_frame->window(), firstNamed(editView(), QStringLiteral("fast_rotation")));
         QTRY_COMPARE(m_frame->hub()->editProperty()->rotate(), 90);
-        click(m_frame->window(), named(editView(), QStringLiteral("editOk")));
+        clickOn(m_frame->window(), firstNamed(editView(), QStringLiteral("editOk")));
         QTRY_VERIFY_WITH_TIMEOUT(item->lastFile.contains(QLatin1String("Brevanta_")), 10000);
         QCOMPARE(QImage(item->lastFile).size(), QSize(640, 480));
 
-        click(m_frame->window(), named(editView(), QStringLiteral("backButton")));
+        clickOn(m_frame->window(), firstNamed(editView(), QStringLiteral("backButton")));
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("View"));
         auto* grid = m_frame->find<QQuickItem>("iconGrid");
         QTRY_VERIFY(grid->isVisible());
         QString source;
         QTRY_VERIFY([&] {
-            QList<QQuickItem*> all;
-            collect(grid, QString(), all);
-            for (QQuickItem* it : all) {
+            for (QQuickItem* it : allNamed(grid, QString())) {
                 source = it->property("source").toString();
                 if (source.contains(QLatin1String("Brevanta_")))
                     return it->property("status").toInt() == 1; // Image.Ready
@@ -275,10 +273,10 @@ private slots:
         importPhotos({QSize(640, 360)});
         openFirstInEditor();
         openColourPanel();
-        QQuickItem* slider = named(editView(), QStringLiteral("radiusSlider"));
+        QQuickItem* slider = firstNamed(editView(), QStringLiteral("radiusSlider"));
         QVERIFY(slider);
         QCOMPARE(slider->property("value").toDouble(), 0.0);
-        QQuickItem* handle = named(slider, QStringLiteral("sliderHandle"));
+        QQuickItem* handle = firstNamed(slider, QStringLiteral("sliderHandle"));
         const QPoint face = handle->mapToScene(QPointF(handle->width() / 2 - 2, handle->height() / 2)).toPoint();
         QTest::mouseMove(m_frame->window(), face);
         QTest::mousePress(m_frame->window(), Qt::LeftButton, Qt::NoModifier, face);

@@ -79,9 +79,7 @@ QQuickItem* showGrid(Frame& frame, const QList<SImageModelData*>& items)
 {
     frame.model()->setSource(items);
     CGlobalValue::instance()->setCurrentView("View");
-    QQuickWindow* window = frame.window();
-    window->requestActivate();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!frame.activate())
         return nullptr;
     QMetaObject::invokeMethod(frame.find("previewArea"), "showIconView");
     QQuickItem* grid = frame.find<QQuickItem>("iconGrid");

@@ -3,8 +3,8 @@
 // user leaves its slide, and the canvas shows it again on the way back; a
 // video export cut short by closing the program leaves nothing behind.
 
-#include "AppFrame.h"
 #include "FixtureTools.h"
+#include "ImageCompare.h"
 #include "WindowDriver.h"
 #include "base/CAppSettings.h"
 #include "base/CGlobalValue.h"
@@ -15,6 +15,7 @@
 #include "records/SImageInfo.h"
 #include "records/SImageModelData.h"
 #include "records/SPageStyle.h"
+#include "SlideshowFixture.h"
 #include "slideshow/CMouldStyleInfo.h"
 #include "slideshow/CTextStyle.h"
 #include "slideshow/LTPreViewVideo.h"
@@ -32,8 +33,8 @@ using namespace brevanta::test;
 
 namespace {
 
-// Frame number index of a video, decoded by ffmpeg.
-QImage videoFrame(const QString& video, int index, const QString& scratch)
+// Frame number index of a video, decoded by ffmpeg from the video's start.
+QImage decodedFrame(const QString& video, int index, const QString& scratch)
 {
     const QString png = scratch + QStringLiteral("/frame.png");
     QFile::remove(png);
@@ -43,71 +44,14 @@ QImage videoFrame(const QString& video, int index, const QString& scratch)
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
-// How many pixels differ clearly (more than 60 in a channel) between two
-// pictures of one size; -1 for pictures of different sizes.
-int clearlyDifferent(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int delta = qMax(qAbs(qRed(p[x]) - qRed(q[x])),
-                                   qMax(qAbs(qGreen(p[x]) - qGreen(q[x])), qAbs(qBlue(p[x]) - qBlue(q[x]))));
-            if (delta > 60)
-                ++count;
-        }
-    }
-    return count;
-}
-
 } // namespace
 
-class TestSlideshowExits : public QObject
+class TestSlideshowExits : public SlideshowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<AppFrame> m_frame;
-    std::unique_ptr<QTemporaryDir> m_folder;
-
     QQuickWindow* window() const { return m_frame->window(); }
     CModelManager* hub() const { return m_frame->hub(); }
-
-    QObject* slideView() const
-    {
-        QObject* area = m_frame->find("previewArea");
-        QObject* view = area ? area->property("otherView").value<QObject*>() : nullptr;
-        return view && view->objectName() == QLatin1String("slideView") ? view : nullptr;
-    }
-
-    // count photos of different colours, imported through the tool bar.
-    void importPhotos(int count)
-    {
-        m_folder = std::make_unique<QTemporaryDir>();
-        for (int k = 0; k < count; ++k) {
-            QImage image(QSize(800, 600), QImage::Format_RGB32);
-            image.fill(QColor(30 + 200 * k / qMax(1, count - 1), 140, 90));
-            QVERIFY(image.save(m_folder->filePath(QStringLiteral("p%1.png").arg(k))));
-        }
-        m_frame = std::make_unique<AppFrame>();
-        QCOMPARE(m_frame->loadMain(), QStringList());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
-        window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
-        m_frame->importThroughToolBar(m_folder->path(), count);
-    }
-
-    void openSlideshow()
-    {
-        auto* button = m_frame->find<QQuickItem>("slideButton");
-        QVERIFY(button);
-        QTRY_VERIFY(button->isEnabled());
-        clickOn(window(), button);
-        QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Slideshow"));
-        QTRY_VERIFY(slideView());
-    }
 
     // Opens the export dialog from the tool bar, at frameSize, and starts
     // the video export into the folder the settings name.
@@ -145,20 +89,6 @@ class TestSlideshowExits : public QObject
         QTRY_VERIFY(!done->property("visible").toBool());
     }
 
-    // Opens the titles panel once the templates are read; its template cells.
-    QList<QQuickItem*> openTitleCells()
-    {
-        QList<QQuickItem*> cells;
-        CMouldStyleInfo* templates = hub()->mouldStyleInfo();
-        [&] { QTRY_VERIFY(templates->isFinished() && templates->titleStyle(0)); }();
-        clickOn(window(), allNamed(slideView(), QStringLiteral("editorTab")).value(2));
-        [&] { QTRY_VERIFY(firstNamed(slideView(), QStringLiteral("titleGrid"))); }();
-        for (QQuickItem* child : firstNamed(slideView(), QStringLiteral("titleGrid"))->childItems())
-            if (child->property("chosen").isValid())
-                cells << child;
-        return cells;
-    }
-
     QQuickItem* titleBox() const { return firstNamed(slideView(), QStringLiteral("titleTextBox")); }
 
     // Double-clicks the title's text on the canvas and types text into it.
@@ -168,7 +98,7 @@ class TestSlideshowExits : public QObject
         QVERIFY(box && box->isVisible());
         doubleClickOn(window(), box);
         QTRY_VERIFY(box->property("editing").toBool());
-        retypeText(window(), text, false);
+        retypeText(window(), text);
         QTRY_COMPARE(hub()->textStyle()->text(), text);
     }
 
@@ -212,13 +142,6 @@ class TestSlideshowExits : public QObject
     }
 
 private slots:
-    void initTestCase() { CCompositionRoot::setApplicationIdentity(); }
-    void cleanup()
-    {
-        m_frame.reset();
-        m_folder.reset();
-    }
-
     // Closing the window ends the program's event loop, and the back end,
     // destroyed after the engine, stops the export: the folder the export
     // made for it ("Documents/Olmiro Brevanta") goes with its file.
@@ -334,17 +257,17 @@ private slots:
         QTemporaryDir scratch;
         QStringList faults;
         for (int slide = 0; slide < count; ++slide) {
-            const QImage made = videoFrame(exported, holdFrame(slide), scratch.path());
-            const QImage expected = videoFrame(reference, holdFrame(slide), scratch.path());
+            const QImage made = decodedFrame(exported, holdFrame(slide), scratch.path());
+            const QImage expected = decodedFrame(reference, holdFrame(slide), scratch.path());
             QCOMPARE(made.size(), QSize(1280, 720));
-            const int differing = clearlyDifferent(made, expected);
+            const int differing = clearlyDifferentPixels(made, expected);
             const QString way = slide < ways.size() ? ways[slide] : QStringLiteral("control");
             qInfo("%s: %d pixels differ from the reference", qPrintable(way), differing);
             const bool same = differing >= 0 && differing <= 100;
             if (same != (slide < ways.size()))
                 faults << QStringLiteral("%1: %2 pixels differ").arg(way).arg(differing);
         }
-        const int previewDiffers = clearlyDifferent(previewed, videoFrame(reference, holdFrame(0), scratch.path()));
+        const int previewDiffers = clearlyDifferentPixels(previewed, decodedFrame(reference, holdFrame(0), scratch.path()));
         qInfo("the preview: %d pixels differ from the reference", previewDiffers);
         if (previewDiffers < 0 || previewDiffers > 100)
             faults << QStringLiteral("the preview: %1 pixels differ").arg(previewDiffers);

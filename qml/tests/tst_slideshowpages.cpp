@@ -3,6 +3,8 @@
 
 #include "SlideshowFixture.h"
 
+using namespace brevanta::test;
+
 class TestSlideshowPages : public SlideshowFixture
 {
     Q_OBJECT
@@ -38,15 +40,13 @@ private slots:
             QVERIFY(style && style->texts.size() == 2);
             QList<QQuickItem*> fields;
             QTRY_VERIFY([&] {
-                fields.clear();
-                QSet<QObject*> seen;
-                collect(slideView(), QStringLiteral("pageTextField"), fields, seen);
+                fields = allNamed(slideView(), QStringLiteral("pageTextField"));
                 return fields.size() == 2 && fields.first()->property("text").toString() == style->texts.first()->text;
             }());
             for (int line = 0; line < 2; ++line) {
-                click(window, fields[line]);
+                clickOn(window, fields[line]);
                 QTRY_VERIFY(fields[line]->hasActiveFocus());
-                retype(window, typed[line], false);
+                retypeText(window, typed[line]);
                 QTRY_COMPARE(style->texts[line]->text, typed[line]);
                 kinds << style->texts[line]->motionStyle;
             }
@@ -55,11 +55,11 @@ private slots:
                 shown[page] << designRect(fields[line], canvas());
             }
             // The page fills the frame, as the video frames it.
-            QQuickItem* picture = named(slideView(), QStringLiteral("pagePicture"));
+            QQuickItem* picture = firstNamed(slideView(), QStringLiteral("pagePicture"));
             QVERIFY(picture && picture->isVisible());
             QCOMPARE(picture->size(), canvas()->size());
             QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
-            QVERIFY(!named(slideView(), QStringLiteral("editedLayer"))->isVisible());
+            QVERIFY(!firstNamed(slideView(), QStringLiteral("editedLayer"))->isVisible());
         }
         QCOMPARE(kinds.size(), 4);
 
@@ -91,7 +91,7 @@ private slots:
                 const int margin = style->texts[line]->fontSize / 4;
                 allowed << shown[page][line].adjusted(-margin, -margin, margin, margin);
             }
-            const SDifference d = difference(withText, without, allowed);
+            const SPixelDifference d = pixelDifference(withText, without, allowed);
             if (d.count <= 500 || d.outside > d.count / 100)
                 faults << QStringLiteral("page %1: %2 px, %3 outside the lines").arg(page).arg(d.count).arg(d.outside);
             for (int line = 0; line < 2; ++line) {

@@ -7,6 +7,7 @@
 
 #include "AppFrame.h"
 #include "FixtureTools.h"
+#include "ImageCompare.h"
 #include "base/CGlobalValue.h"
 #include "hub/CModelManager.h"
 #include "hub/CPreviewDataModel.h"
@@ -17,17 +18,19 @@
 #include "slideshow/CTextStyle.h"
 #include "slideshow/LTPreViewVideo.h"
 #include "TestMain.h"
+#include "WindowDriver.h"
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <map>
+
+using namespace brevanta::test;
 
 namespace {
 
@@ -39,53 +42,6 @@ bool isPhoto(QRgb pixel)
 {
     return qAbs(qRed(pixel) - kPhoto.red()) < 60 && qAbs(qGreen(pixel) - kPhoto.green()) < 60
         && qAbs(qBlue(pixel) - kPhoto.blue()) < 60;
-}
-
-void collect(QObject* object, const QString& name, QList<QQuickItem*>& out, QSet<QObject*>& seen)
-{
-    if (!object || seen.contains(object))
-        return;
-    seen.insert(object);
-    if (auto* item = qobject_cast<QQuickItem*>(object)) {
-        if (object->objectName() == name)
-            out << item;
-        for (QQuickItem* child : item->childItems())
-            collect(child, name, out, seen);
-    }
-    for (QObject* child : object->children())
-        collect(child, name, out, seen);
-}
-
-QList<QQuickItem*> allNamed(QObject* root, const QString& name)
-{
-    QList<QQuickItem*> found;
-    QSet<QObject*> seen;
-    collect(root, name, found, seen);
-    return found;
-}
-
-QQuickItem* named(QObject* root, const QString& name)
-{
-    return allNamed(root, name).value(0);
-}
-
-QPoint centreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-void click(QQuickWindow* window, QQuickItem* item)
-{
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
-}
-
-// Drags with the left button held, in steps, as a hand does.
-void drag(QQuickWindow* window, QPoint from, QPoint to)
-{
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(window, from + (to - from) * step / 10, 10);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to, 10);
 }
 
 // An item's rectangle in the 1920-wide design space of the canvas it lies on.
@@ -115,48 +71,6 @@ QList<QImage> videoFrames(const QString& video, const QList<int>& frames, const 
     return out;
 }
 
-// Where two frames differ clearly (more than 60 in a channel): the bounding
-// box, the number of such pixels and how many lie outside every box given.
-struct SDifference
-{
-    QRect bounds;
-    int count = 0;
-    int outside = 0;
-    QList<QRect> boundsIn; // of those inside each box
-};
-
-SDifference difference(const QImage& a, const QImage& b, const QList<QRectF>& boxes)
-{
-    SDifference d;
-    for (int k = 0; k < boxes.size(); ++k)
-        d.boundsIn << QRect();
-    if (a.size() != b.size() || a.isNull())
-        return d;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int delta = qMax(qAbs(qRed(p[x]) - qRed(q[x])),
-                                   qMax(qAbs(qGreen(p[x]) - qGreen(q[x])), qAbs(qBlue(p[x]) - qBlue(q[x]))));
-            if (delta <= 60)
-                continue;
-            ++d.count;
-            d.bounds |= QRect(x, y, 1, 1);
-            bool inside = false;
-            // A pixel is inside when its centre is.
-            for (int k = 0; k < boxes.size(); ++k) {
-                if (boxes[k].contains(x + 0.5, y + 0.5)) {
-                    d.boundsIn[k] |= QRect(x, y, 1, 1);
-                    inside = true;
-                }
-            }
-            if (!inside)
-                ++d.outside;
-        }
-    }
-    return d;
-}
-
 QString describe(const QRectF& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x(), 0, 'f', 1).arg(r.y(), 0, 'f', 1).arg(r.width(), 0, 'f', 1)
@@ -165,26 +79,13 @@ QString describe(const QRectF& r)
 
 const QRectF kFrame(0, 0, 1920, 1080);
 
-// Selects everything in the focused field, types text (Latin letters) and
-// ends with Enter.
-void retype(QQuickWindow* window, const QString& text)
-{
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-    QTest::keyClick(window, Qt::Key_Return);
-}
-
 // The pixels where two pictures differ clearly, as a 0/1 map.
 QVector<bool> changed(const QImage& a, const QImage& b)
 {
     QVector<bool> out(a.width() * a.height(), false);
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            out[y * a.width() + x] = qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))) > 60;
+            out[y * a.width() + x] = clearlyDiffers(a.pixel(x, y), b.pixel(x, y));
         }
     }
     return out;
@@ -229,7 +130,7 @@ class TestSlideshowText : public QObject
         QObject* view = area ? area->property("otherView").value<QObject*>() : nullptr;
         return view && view->objectName() == QLatin1String("slideView") ? view : nullptr;
     }
-    QQuickItem* canvas() const { return named(slideView(), QStringLiteral("pictureContainer")); }
+    QQuickItem* canvas() const { return firstNamed(slideView(), QStringLiteral("pictureContainer")); }
 
     // Photos of one colour, 16:9 as the frame, so the canvas and the video
     // show them alike; the slideshow view shown.
@@ -244,13 +145,12 @@ class TestSlideshowText : public QObject
         m_frame = std::make_unique<AppFrame>();
         QCOMPARE(m_frame->loadMain(), QStringList());
         QVERIFY(QTest::qWaitForWindowExposed(m_frame->window()));
-        m_frame->window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_frame->window()));
+        QVERIFY(m_frame->activate());
         m_frame->importThroughToolBar(m_folder->path(), photos);
         auto* button = m_frame->find<QQuickItem>("slideButton");
         QVERIFY(button);
         QTRY_VERIFY(button->isEnabled());
-        click(m_frame->window(), button);
+        clickOn(m_frame->window(), button);
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QStringLiteral("Slideshow"));
         QTRY_VERIFY(slideView());
         CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
@@ -310,7 +210,7 @@ private slots:
         CMouldStyleInfo* templates = hub->mouldStyleInfo();
         CTextStyle* style = hub->textStyle();
         QQuickItem* container = canvas();
-        QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
+        QQuickItem* box = firstNamed(slideView(), QStringLiteral("titleTextBox"));
         QVERIFY(box);
 
         // The templates of each kind, smallest font first: the long text
@@ -370,12 +270,12 @@ private slots:
                 drag(window, from, to);
                 QTest::qWait(50);
                 QTRY_COMPARE(box->property("shiftX").toReal(), 0.0);
-                click(window, named(slideView(), QStringLiteral("editOk")));
+                clickOn(window, firstNamed(slideView(), QStringLiteral("editOk")));
                 QTRY_VERIFY(c.item->title);
                 QTRY_COMPARE(c.item->title->texts.first()->text, c.text);
                 c.box = designRect(box, container);
-                c.picture = designRect(named(slideView(), QStringLiteral("adjusterPicture")), container);
-                QTRY_VERIFY(named(slideView(), QStringLiteral("titleTextPicture"))->isVisible());
+                c.picture = designRect(firstNamed(slideView(), QStringLiteral("adjusterPicture")), container);
+                QTRY_VERIFY(firstNamed(slideView(), QStringLiteral("titleTextPicture"))->isVisible());
                 c.canvas = canvasPicture();
                 table << c;
             }
@@ -405,7 +305,7 @@ private slots:
             const QImage& withText = frames[2 * k];
             const QImage& without = frames[2 * k + 1];
             QCOMPARE(withText.size(), QSize(1920, 1080));
-            const SDifference d = difference(withText, without, {c.box});
+            const SPixelDifference d = pixelDifference(withText, without, {c.box});
             const QString seen = QStringLiteral("\"%1\", kind %2, place %3: drawn at %4 (%5 px, %6 outside), box %7")
                                      .arg(c.text).arg(c.kind).arg(c.place).arg(describe(d.bounds)).arg(d.count)
                                      .arg(d.outside).arg(describe(c.box));
@@ -480,27 +380,27 @@ private slots:
             // A colour no clip comes near, as the text would be given one.
             for (int line = 0; line < 2; ++line)
                 QVERIFY(lines->setData(lines->index(line), QStringLiteral("#00ff00"), CPageModel::ColorRole));
-            click(window, fields[0]);
+            clickOn(window, fields[0]);
             QTRY_VERIFY(fields[0]->hasActiveFocus());
-            retype(window, typed[0]);
+            retypeAndEnter(window, typed[0]);
             QTRY_VERIFY(!fields[0]->hasActiveFocus());
             QCOMPARE(style->texts[0]->text, typed[0]);
             // Emptied and left, the line keeps a box that takes a click.
-            click(window, fields[1]);
+            clickOn(window, fields[1]);
             QTRY_VERIFY(fields[1]->hasActiveFocus());
-            retype(window, QString());
+            retypeAndEnter(window, QString());
             QTRY_VERIFY(!fields[1]->hasActiveFocus());
             QCOMPARE(style->texts[1]->text, QString());
             QTRY_VERIFY(fields[1]->width() > 10 && fields[1]->height() > 10);
-            click(window, fields[1]);
+            clickOn(window, fields[1]);
             QTRY_VERIFY(fields[1]->hasActiveFocus());
-            retype(window, typed[1]);
+            retypeAndEnter(window, typed[1]);
             QTRY_VERIFY(!fields[1]->hasActiveFocus());
             QCOMPARE(style->texts[1]->text, typed[1]);
-            QTRY_VERIFY(named(fields[1], QStringLiteral("pageTextPicture"))->isVisible());
+            QTRY_VERIFY(firstNamed(fields[1], QStringLiteral("pageTextPicture"))->isVisible());
             for (int line = 0; line < 2; ++line)
                 boxes[page] << designRect(fields[line], canvas());
-            QTRY_COMPARE(named(slideView(), QStringLiteral("pagePicture"))->property("status").toInt(), 1);
+            QTRY_COMPARE(firstNamed(slideView(), QStringLiteral("pagePicture"))->property("status").toInt(), 1);
             shown[page] = canvasPicture();
         }
         QTemporaryDir scratch;
@@ -541,7 +441,7 @@ private slots:
         QCOMPARE(plainFrames.size(), 2);
         QStringList faults;
         for (int page = 0; page < 2; ++page) {
-            const SDifference d = difference(typedFrames[page], plainFrames[page], boxes[page]);
+            const SPixelDifference d = pixelDifference(typedFrames[page], plainFrames[page], boxes[page]);
             if (d.count < 500 || d.outside > d.count * 0.02)
                 faults << QStringLiteral("page %1: %2 px, %3 outside the lines").arg(page).arg(d.count).arg(d.outside);
             const QVector<bool> inVideo = changed(typedFrames[page], plainFrames[page]);

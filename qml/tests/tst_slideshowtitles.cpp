@@ -3,6 +3,8 @@
 
 #include "SlideshowFixture.h"
 
+using namespace brevanta::test;
+
 class TestSlideshowTitles : public SlideshowFixture
 {
     Q_OBJECT
@@ -22,16 +24,14 @@ private slots:
         CMouldStyleInfo* templates = m_frame->hub()->mouldStyleInfo();
         const QList<QQuickItem*> cells = openTitleCells();
         QCOMPARE(cells.size(), 24);
-        QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
+        QQuickItem* box = firstNamed(slideView(), QStringLiteral("titleTextBox"));
         QVERIFY(box);
         CTextStyle* style = m_frame->hub()->textStyle();
         // Only what the video draws is offered: bold and italic, no underline
         // or opacity.
-        QList<QQuickItem*> toggles;
-        QSet<QObject*> seenToggles;
-        collect(slideView(), QStringLiteral("styleToggle"), toggles, seenToggles);
+        QList<QQuickItem*> toggles = allNamed(slideView(), QStringLiteral("styleToggle"));
         QCOMPARE(toggles.size(), 2);
-        QVERIFY(!named(slideView(), QStringLiteral("opacitySlider")));
+        QVERIFY(!firstNamed(slideView(), QStringLiteral("opacitySlider")));
         QQuickItem* container = canvas();
         QList<QRect> dropped;
         QList<int> kinds;
@@ -46,20 +46,20 @@ private slots:
             QTRY_COMPARE(m_frame->hub()->imgIndex(), slide);
             items << m_frame->hub()->imgDataIndex();
             // The panel scrolled, as a user does, so the template's cell is in view.
-            QQuickItem* panel = named(slideView(), QStringLiteral("textPanel"));
+            QQuickItem* panel = firstNamed(slideView(), QStringLiteral("textPanel"));
             auto* content = panel->property("contentItem").value<QQuickItem*>();
             const qreal top = cells[chosen]->mapToItem(content, QPointF(0, 0)).y();
             const qreal most = qMax(0.0, panel->property("contentHeight").toReal() - panel->height());
             panel->setProperty("contentY", qBound(0.0, top - 40, most));
             QTRY_VERIFY(cells[chosen]->mapToItem(panel, QPointF(0, cells[chosen]->height())).y() <= panel->height());
-            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cells[chosen]));
+            doubleClickOn(window, cells[chosen]);
             QTRY_VERIFY(m_frame->hub()->hasTxt() && box->isVisible());
-            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(box));
+            doubleClickOn(window, box);
             QTRY_VERIFY(box->property("editing").toBool());
-            retype(window, QStringLiteral("HELLO"), false);
+            retypeText(window, QStringLiteral("HELLO"));
             QTRY_COMPARE(style->text(), QStringLiteral("HELLO"));
             // "OK" takes the typed text and ends the editing, so the box drags.
-            click(window, named(slideView(), QStringLiteral("editOk")));
+            clickOn(window, firstNamed(slideView(), QStringLiteral("editOk")));
             QTRY_VERIFY(m_frame->model()->itemAt(items[slide])->title);
             QCOMPARE(m_frame->model()->itemAt(items[slide])->title->texts.first()->text, QStringLiteral("HELLO"));
             QTRY_VERIFY(!box->property("editing").toBool());
@@ -71,10 +71,10 @@ private slots:
             QTRY_VERIFY(qAbs(centreOf(box).x() - target.x()) <= 2 && qAbs(centreOf(box).y() - target.y()) <= 2);
             dropped << designRect(box, container);
             // Where the canvas shows the text's baseline, in the design space.
-            QQuickItem* input = named(box, QStringLiteral("titleTextInput"));
+            QQuickItem* input = firstNamed(box, QStringLiteral("titleTextInput"));
             baselines << input->mapToItem(container, QPointF(0, input->property("baselineOffset").toReal())).y()
                              / CGlobalValue::instance()->windowRate();
-            click(window, named(slideView(), QStringLiteral("editOk")));
+            clickOn(window, firstNamed(slideView(), QStringLiteral("editOk")));
             const SPageText* saved = m_frame->model()->itemAt(items[slide])->title->texts.first();
             QTRY_COMPARE(QPoint(saved->x, saved->y), QPoint(style->textX(), style->textY()));
             QCOMPARE(saved->text, QStringLiteral("HELLO"));
@@ -105,7 +105,7 @@ private slots:
             const QImage without = videoFrame(plain, last, scratch.path());
             QCOMPARE(withText.size(), QSize(1920, 1080));
             const QRect allowed = dropped[slide].adjusted(-6, -6, 6, 6);
-            const SDifference d = difference(withText, without, allowed);
+            const SPixelDifference d = pixelDifference(withText, without, allowed);
             const QString seenText = QStringLiteral("title %12, kind %11: text drawn at %1,%2 %3x%4 (%5 px, %6 outside), dropped at %7,%8 %9x%10")
                                          .arg(d.bounds.x()).arg(d.bounds.y()).arg(d.bounds.width()).arg(d.bounds.height())
                                          .arg(d.count).arg(d.outside)

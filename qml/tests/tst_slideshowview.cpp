@@ -5,6 +5,8 @@
 
 #include "SlideshowFixture.h"
 
+using namespace brevanta::test;
+
 class TestSlideshowView : public SlideshowFixture
 {
     Q_OBJECT
@@ -32,14 +34,12 @@ private slots:
     {
         importPhotos(2);
         openSlideshow();
-        QList<QQuickItem*> tabs;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
+        QList<QQuickItem*> tabs = allNamed(slideView(), QStringLiteral("editorTab"));
         QCOMPARE(tabs.size(), 4);
         const QStringList panels = {"animalPanel", "startEndPanel", "textPanel", "musicPanel"};
         for (int k = 0; k < tabs.size(); ++k) {
-            click(m_frame->window(), tabs[k]);
-            QTRY_VERIFY(named(slideView(), panels[k]));
+            clickOn(m_frame->window(), tabs[k]);
+            QTRY_VERIFY(firstNamed(slideView(), panels[k]));
         }
     }
 
@@ -48,8 +48,8 @@ private slots:
         importPhotos(2);
         openSlideshow();
         m_frame->hub()->setImgIndex(1);
-        QTRY_VERIFY(named(slideView(), QStringLiteral("animalGrid")));
-        auto* grid = named(slideView(), QStringLiteral("animalGrid"));
+        QTRY_VERIFY(firstNamed(slideView(), QStringLiteral("animalGrid")));
+        auto* grid = firstNamed(slideView(), QStringLiteral("animalGrid"));
         // The third cell of the first row: kind 2.
         QTest::mouseClick(m_frame->window(), Qt::LeftButton, Qt::NoModifier,
                           grid->mapToScene(QPointF(96 * 2 + 40, 30)).toPoint());
@@ -67,19 +67,17 @@ private slots:
         const QList<QQuickItem*> cells = openTitleCells();
         QCOMPARE(cells.size(), 24);
         QQuickItem* cell = cells.first();
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cell));
-        QQuickItem* box = named(slideView(), QStringLiteral("titleTextBox"));
+        doubleClickOn(window, cell);
+        QQuickItem* box = firstNamed(slideView(), QStringLiteral("titleTextBox"));
         QTRY_VERIFY(m_frame->hub()->hasTxt() && box->isVisible());
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(box));
+        doubleClickOn(window, box);
         QTRY_VERIFY(box->property("editing").toBool());
-        retype(window, QStringLiteral("KEPT"), false);
+        retypeText(window, QStringLiteral("KEPT"));
 
-        QList<QQuickItem*> tabs;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
-        click(window, tabs.value(0));
-        QTRY_VERIFY(named(slideView(), QStringLiteral("animalGrid")));
-        auto* grid = named(slideView(), QStringLiteral("animalGrid"));
+        QList<QQuickItem*> tabs = allNamed(slideView(), QStringLiteral("editorTab"));
+        clickOn(window, tabs.value(0));
+        QTRY_VERIFY(firstNamed(slideView(), QStringLiteral("animalGrid")));
+        auto* grid = firstNamed(slideView(), QStringLiteral("animalGrid"));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(QPointF(96 + 40, 30)).toPoint());
         SImageModelData* photo = m_frame->model()->itemAt(m_frame->hub()->imgDataIndex());
         QTRY_VERIFY(photo->title);
@@ -91,15 +89,15 @@ private slots:
     {
         importPhotos(3);
         openSlideshow();
-        auto* play = named(slideView(), QStringLiteral("fast_play"));
+        auto* play = firstNamed(slideView(), QStringLiteral("fast_play"));
         QVERIFY(play);
         LTPreViewVideo* renderer = m_frame->hub()->previewVideo();
-        click(m_frame->window(), play);
+        clickOn(m_frame->window(), play);
         QObject* manager = m_frame->find("dialogManager");
         QTRY_VERIFY(manager->property("previewDialog").value<QObject*>());
         QObject* dialog = manager->property("previewDialog").value<QObject*>();
         QTRY_VERIFY(dialog->property("visible").toBool());
-        QQuickItem* frame = named(dialog, QStringLiteral("previewFrame"));
+        QQuickItem* frame = firstNamed(dialog, QStringLiteral("previewFrame"));
         QVERIFY(frame);
         auto framesShown = [frame] {
             int n = 0;
@@ -110,7 +108,7 @@ private slots:
         QVERIFY(renderer->isRunning());
 
         QTRY_VERIFY(dialog->property("opened").toBool()); // its opening transition is over
-        click(m_frame->window(), named(dialog, QStringLiteral("dialogClose")));
+        clickOn(m_frame->window(), firstNamed(dialog, QStringLiteral("dialogClose")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!renderer->isRunning(), 5000);
         QTest::qWait(100); // frames already queued are drawn
@@ -130,7 +128,7 @@ private slots:
         // The grid's current photo is the third; the show starts at its first.
         m_frame->hub()->setImgIndex(2);
         openSlideshow();
-        QQuickItem* counter = named(slideView(), QStringLiteral("photoCounter"));
+        QQuickItem* counter = firstNamed(slideView(), QStringLiteral("photoCounter"));
         QVERIFY(counter);
         const int row = m_frame->hub()->imgIndex();
         QCOMPARE(row, 0);
@@ -176,13 +174,11 @@ private slots:
         m_frame->hub()->setImgIndex(2);
         for (int entry = 0; entry < 2; ++entry) {
             openSlideshow();
-            QQuickItem* counter = named(slideView(), QStringLiteral("photoCounter"));
+            QQuickItem* counter = firstNamed(slideView(), QStringLiteral("photoCounter"));
             QVERIFY(counter);
             QTRY_COMPARE(counter->property("text").toString(), QStringLiteral("1/3"));
             QCOMPARE(m_frame->hub()->imgIndex(), 0);
-            QList<QQuickItem*> cells;
-            QSet<QObject*> seen;
-            collect(slideView(), QStringLiteral("slideCell"), cells, seen);
+            QList<QQuickItem*> cells = allNamed(slideView(), QStringLiteral("slideCell"));
             QTRY_COMPARE(cells.size(), 3);
             QStringList current;
             for (QQuickItem* cell : qAsConst(cells))
@@ -197,7 +193,7 @@ private slots:
             for (int step = 0; step < 3; ++step)
                 m_frame->hub()->nextImg();
             QCOMPARE(counter->property("text").toString(), QStringLiteral("Ending"));
-            QVERIFY(named(slideView(), QStringLiteral("endingCell"))->property("current").toBool());
+            QVERIFY(firstNamed(slideView(), QStringLiteral("endingCell"))->property("current").toBool());
             QCOMPARE(slideView()->property("center").value<QObject*>()->property("pageSource").toString(),
                      m_frame->hub()->property("endPic").toString());
 
@@ -219,31 +215,29 @@ private slots:
         QVERIFY(brevanta::test::runTool("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
                                                    "sine=frequency=440:duration=3", tone}));
         m_frame->funcManager()->music()->addMusics({QUrl::fromLocalFile(tone)});
-        QList<QQuickItem*> tabs;
-        QSet<QObject*> seen;
-        collect(slideView(), QStringLiteral("editorTab"), tabs, seen);
-        click(m_frame->window(), tabs.value(3));
-        QTRY_VERIFY(named(slideView(), QStringLiteral("musicBox")));
-        QQuickItem* panel = named(slideView(), QStringLiteral("musicPanel"));
-        QQuickItem* box = named(slideView(), QStringLiteral("musicBox"));
+        QList<QQuickItem*> tabs = allNamed(slideView(), QStringLiteral("editorTab"));
+        clickOn(m_frame->window(), tabs.value(3));
+        QTRY_VERIFY(firstNamed(slideView(), QStringLiteral("musicBox")));
+        QQuickItem* panel = firstNamed(slideView(), QStringLiteral("musicPanel"));
+        QQuickItem* box = firstNamed(slideView(), QStringLiteral("musicBox"));
         // "Add" and "Play" are seen before the pointer is over them.
         for (const char* name : {"addMusic", "playMusic"}) {
-            QQuickItem* button = named(panel, QString::fromLatin1(name));
+            QQuickItem* button = firstNamed(panel, QString::fromLatin1(name));
             QVERIFY2(button && button->isVisible(), name);
             QVERIFY2(button->property("shownColor").value<QColor>().alpha() == 255, name);
         }
         // The show's own length, one photo of 31 frames: the music can be cut to it.
         QCOMPARE(m_frame->hub()->showSeconds(), 31 / 25.0);
-        QCOMPARE(named(panel, QStringLiteral("showLength"))->property("text").toString(),
+        QCOMPARE(firstNamed(panel, QStringLiteral("showLength"))->property("text").toString(),
                  QStringLiteral("Your video duration: 00:00:01"));
         panel->setProperty("musics", QStringList{tone});
         QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
-        QQuickItem* cut = named(slideView(), QStringLiteral("cutLength"));
+        QQuickItem* cut = firstNamed(slideView(), QStringLiteral("cutLength"));
         QTRY_COMPARE_WITH_TIMEOUT(cut->property("text").toString(), QStringLiteral("00:00:03"), 10000);
-        QQuickItem* ok = named(slideView(), QStringLiteral("musicOk"));
+        QQuickItem* ok = firstNamed(slideView(), QStringLiteral("musicOk"));
         QTRY_VERIFY(ok->isEnabled());
         QSignalSpy clipped(m_frame->funcManager()->music(), &CMusic::audioClipped);
-        click(m_frame->window(), ok);
+        clickOn(m_frame->window(), ok);
         QTRY_VERIFY_WITH_TIMEOUT(clipped.size() == 1, 30000);
         QVERIFY(clipped.first().first().toBool());
     }
