@@ -8,7 +8,7 @@
 // shown only.
 
 #include "AppFrame.h"
-#include "QuickItems.h"
+#include "WindowDriver.h"
 #include "TestMain.h"
 #include "base/CGlobalValue.h"
 #include "editor/CImgColorEdit.h"
@@ -32,8 +32,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-using quickitems::click;
-using quickitems::named;
+using namespace brevanta::test;
 
 namespace {
 
@@ -109,7 +108,7 @@ class TestEditorExits : public QObject
         auto* item = m_frame->find<QQuickItem>(button);
         QVERIFY(item);
         QTRY_VERIFY(item->isEnabled());
-        click(m_frame->window(), item);
+        clickOn(m_frame->window(), item);
         QTRY_COMPARE(CGlobalValue::instance()->currentView(), QLatin1String(view));
     }
     // The photo at shown position 0, opened by a double click in the grid,
@@ -130,28 +129,28 @@ class TestEditorExits : public QObject
         QCOMPARE(currentItem(), opened);
         QTRY_COMPARE(shownSize(), CImgEditProvider::readWorkingImage(opened->info->basic->path).size());
         QTRY_VERIFY(!hub()->imgMem().isEmpty());
-        auto* edited = named(editView(), QStringLiteral("editedPicture"));
+        auto* edited = firstNamed(editView(), QStringLiteral("editedPicture"));
         QVERIFY(edited);
         QTRY_COMPARE(edited->property("status").toInt(), 1); // Image.Ready
     }
     void clickButton(QObject* view, const QString& name)
     {
-        QQuickItem* button = named(view, name);
+        QQuickItem* button = firstNamed(view, name);
         QVERIFY2(button, qPrintable(name));
-        click(m_frame->window(), button);
+        clickOn(m_frame->window(), button);
     }
     // Turns the photo a quarter and moves the Saturation slider to -80.
     void turnAndDesaturate()
     {
         clickButton(editView(), QStringLiteral("fast_rotation"));
         QTRY_COMPARE(hub()->editProperty()->rotate(), 90);
-        const QList<QQuickItem*> tabs = quickitems::all(editView(), QStringLiteral("editorTab"));
+        const QList<QQuickItem*> tabs = allNamed(editView(), QStringLiteral("editorTab"));
         QCOMPARE(tabs.size(), 2);
-        click(m_frame->window(), tabs[1]);
-        QTRY_VERIFY(named(editView(), QStringLiteral("subColor")));
-        QQuickItem* track = named(named(editView(), QStringLiteral("saturationSlider")), QStringLiteral("sliderTrack"));
+        clickOn(m_frame->window(), tabs[1]);
+        QTRY_VERIFY(firstNamed(editView(), QStringLiteral("subColor")));
+        QQuickItem* track = firstNamed(firstNamed(editView(), QStringLiteral("saturationSlider")), QStringLiteral("sliderTrack"));
         QVERIFY(track);
-        click(m_frame->window(), track, QPointF(0.1 * track->width(), track->height() / 2));
+        clickOn(m_frame->window(), track, QPointF(0.1 * track->width(), track->height() / 2));
         QTRY_VERIFY(hub()->imgMem().startsWith(QLatin1String("image://mem/color_")));
         QVERIFY(hub()->editProvider()->colorEdit()->colorSaturation() < -70);
     }
@@ -162,7 +161,7 @@ class TestEditorExits : public QObject
         const QString id = m_frame->model()->data(m_frame->model()->index(item->dataIndex), CPreviewDataModel::EffectRole).toString();
         // The Image's source is the URL made of it, decoded.
         const QString shown = QStringLiteral("image://cache/") + QUrl::fromPercentEncoding(id.toUtf8());
-        for (QQuickItem* it : quickitems::all(grid, QString()))
+        for (QQuickItem* it : allNamed(grid, QString()))
             if (it->property("source").toString() == shown && it->property("status").toInt() == 1)
                 return shown.mid(QStringLiteral("image://cache/").size());
         return QString();
@@ -172,7 +171,7 @@ class TestEditorExits : public QObject
     QStringList exportFromTheGrid()
     {
         QStringList files;
-        click(m_frame->window(), m_frame->find<QQuickItem>("exportButton"));
+        clickOn(m_frame->window(), m_frame->find<QQuickItem>("exportButton"));
         QObject* dialog = nullptr;
         [&] { QTRY_VERIFY((dialog = m_frame->find("exportDialog")) && dialog->property("opened").toBool()); }();
         if (!dialog)
@@ -193,7 +192,7 @@ class TestEditorExits : public QObject
         [&] { QTRY_VERIFY_WITH_TIMEOUT((done = m_frame->find("exportDoneDialog")) && done->property("visible").toBool(), 30000); }();
         if (!done)
             return files;
-        click(m_frame->window(), named(done, QStringLiteral("exportDoneOk")));
+        clickOn(m_frame->window(), firstNamed(done, QStringLiteral("exportDoneOk")));
         [&] { QTRY_VERIFY(!done->property("visible").toBool()); }();
         const QDir written(out + QStringLiteral("/My Brevanta files"));
         for (const QString& name : written.entryList(QDir::Files))
@@ -213,7 +212,7 @@ class TestEditorExits : public QObject
     void confirmCrop(QObject* dialog)
     {
         auto* clip = dialog->property("clipArea").value<QQuickItem*>();
-        click(m_frame->window(), named(clip->parentItem(), QStringLiteral("clipOk")));
+        clickOn(m_frame->window(), firstNamed(clip->parentItem(), QStringLiteral("clipOk")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 
@@ -255,7 +254,7 @@ private slots:
             if (preview)
                 clickButton(editView(), way);
             else
-                click(m_frame->window(), m_frame->find<QQuickItem>("exportButton"));
+                clickOn(m_frame->window(), m_frame->find<QQuickItem>("exportButton"));
             QObject* dialog = nullptr;
             const char* name = preview ? "previewDialog" : "exportDialog";
             QTRY_VERIFY((dialog = manager->property(name).value<QObject*>()) && dialog->property("opened").toBool());
@@ -342,18 +341,18 @@ private slots:
         clickButton(slideView(), QStringLiteral("fast_rotation"));
         QTRY_COMPARE(hub()->editProperty()->rotate(), 90);
         QQuickItem* grid = nullptr;
-        QTRY_VERIFY((grid = named(slideView(), QStringLiteral("animalGrid"))));
+        QTRY_VERIFY((grid = firstNamed(slideView(), QStringLiteral("animalGrid"))));
         // The second cell of the first row: kind 1.
-        click(m_frame->window(), grid, QPointF(96 + 40, 30));
+        clickOn(m_frame->window(), grid, QPointF(96 + 40, 30));
         QTRY_COMPARE(first->animalIndex, 1);
         QCOMPARE(first->edit.rotate, 90);
         QTRY_VERIFY_WITH_TIMEOUT(!first->lastFile.isEmpty(), 10000);
         QCOMPARE(first->filesEdit.rotate, 90);
         QCOMPARE(QImage(first->lastFile).size(), working); // kept unturned, turned when shown
 
-        QList<QQuickItem*> cells = quickitems::all(slideView(), QStringLiteral("slideCell"));
-        QTRY_COMPARE((cells = quickitems::all(slideView(), QStringLiteral("slideCell"))).size(), 2);
-        click(m_frame->window(), cells[1]);
+        QList<QQuickItem*> cells = allNamed(slideView(), QStringLiteral("slideCell"));
+        QTRY_COMPARE((cells = allNamed(slideView(), QStringLiteral("slideCell"))).size(), 2);
+        clickOn(m_frame->window(), cells[1]);
         QTRY_VERIFY(currentItem() != first);
         QCOMPARE(first->edit.rotate, 90);
         QCOMPARE(first->filesEdit.rotate, 90);
@@ -457,7 +456,7 @@ private slots:
         } else {
             openFirstInEditor();
         }
-        QQuickItem* counter = named(editView(), QStringLiteral("photoCounter"));
+        QQuickItem* counter = firstNamed(editView(), QStringLiteral("photoCounter"));
         QVERIFY(counter);
         QTRY_COMPARE(counter->property("text").toString(), QStringLiteral("1/3"));
         for (int press = 0; press < 5; ++press)
