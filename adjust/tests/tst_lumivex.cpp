@@ -236,6 +236,47 @@ private slots:
         QVERIFY(!identical(out, picture));
     }
 
+    // Eight pixels at a time (where the CPU allows) give the bytes of four
+    // at a time, for every band, on every hue with greys, the ends of each
+    // channel and the colours next to a band's edge.
+    void hslWideIsFour_data()
+    {
+        QTest::addColumn<float>("hue");
+        QTest::addColumn<float>("saturation");
+        QTest::addColumn<float>("luminance");
+        QTest::newRow("up") << 45.0f << 30.0f << 25.0f;
+        QTest::newRow("down") << -100.0f << -100.0f << -100.0f;
+        QTest::newRow("to the ends") << 100.0f << 100.0f << 100.0f;
+    }
+    void hslWideIsFour()
+    {
+        QFETCH(float, hue);
+        QFETCH(float, saturation);
+        QFETCH(float, luminance);
+        if (!Lumivex::hasWideVectors())
+            QSKIP("this CPU takes four pixels at a time only");
+        // Every 5th level of each channel (the ends included), then random colours.
+        cv::Mat picture(1, 52 * 52 * 52 + 4099, CV_8UC3);
+        int at = 0;
+        for (int b = 0; b < 52; ++b)
+            for (int g = 0; g < 52; ++g)
+                for (int r = 0; r < 52; ++r)
+                    picture.at<cv::Vec3b>(0, at++) = cv::Vec3b(uchar(std::min(255, 5 * b)), uchar(std::min(255, 5 * g)),
+                                                               uchar(std::min(255, 5 * r)));
+        cv::Mat rest = picture(cv::Rect(at, 0, picture.cols - at, 1));
+        cv::RNG rng(5);
+        rng.fill(rest, cv::RNG::UNIFORM, 0, 256);
+        Lumivex lumivex;
+        for (int band = 0; band <= 8; ++band) {
+            const cv::Mat wide = lumivex.HSL(picture, band, hue, saturation, luminance);
+            Lumivex::setWideVectors(false);
+            const cv::Mat four = lumivex.HSL(picture, band, hue, saturation, luminance);
+            Lumivex::setWideVectors(true);
+            QVERIFY2(identical(wide, four), qPrintable(QStringLiteral("band %1").arg(band)));
+            QVERIFY(!identical(wide, picture));
+        }
+    }
+
     void bandLeavesOtherHues()
     {
         Lumivex lumivex;
