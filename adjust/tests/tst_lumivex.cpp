@@ -277,6 +277,38 @@ private slots:
         }
     }
 
+    // The vignette eight pixels at a time gives the bytes of one at a time,
+    // darkening and lightening, with highlights kept out and a strong
+    // exposure that pushes bytes past the ends.
+    void vignetteWideIsNarrow_data()
+    {
+        QTest::addColumn<QVector<float>>("values"); // amount, size, roundness, feather, exposure, highlight
+        QTest::newRow("darker") << QVector<float>{-60, 40, 30, 50, 10, 20};
+        QTest::newRow("lighter") << QVector<float>{70, 10, 80, 20, -30, 100};
+        QTest::newRow("exposure to the ends") << QVector<float>{-100, 0, 0, 100, 100, -50};
+    }
+    void vignetteWideIsNarrow()
+    {
+        QFETCH(QVector<float>, values);
+        if (!Lumivex::hasWideVectors())
+            QSKIP("this CPU takes fewer pixels at a time only");
+        cv::Mat picture(181, 263, CV_8UC3); // rows not a multiple of eight
+        cv::RNG rng(9);
+        rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+        for (int x = 0; x < picture.cols; ++x) // the ends of each channel
+            picture.at<cv::Vec3b>(x % picture.rows, x) = cv::Vec3b(x % 2 ? 255 : 0, x % 3 ? 255 : 0, x % 5 ? 0 : 255);
+        Lumivex lumivex;
+        auto run = [&] {
+            return lumivex.Vignette(picture, values[0], values[1], values[2], values[3], values[4], values[5]);
+        };
+        const cv::Mat wide = run();
+        Lumivex::setWideVectors(false);
+        const cv::Mat narrow = run();
+        Lumivex::setWideVectors(true);
+        QVERIFY(identical(wide, narrow));
+        QVERIFY(!identical(wide, picture));
+    }
+
     void bandLeavesOtherHues()
     {
         Lumivex lumivex;
