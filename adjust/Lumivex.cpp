@@ -337,6 +337,8 @@ LUMIVEX_AVX2 inline __m128i bytesEight(__m256i v)
     return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(low, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1)));
 }
 
+LUMIVEX_AVX2 inline void storeEight(uchar* px, __m128i blue, __m128i green, __m128i red);
+
 // shiftFour on eight pixels: the same operations in the same order on
 // each lane, so the same bytes.
 LUMIVEX_AVX2 void shiftEight(uchar* px, const BandShift& shift)
@@ -409,10 +411,14 @@ LUMIVEX_AVX2 void shiftEight(uchar* px, const BandShift& shift)
     const __m256i newBlue =
         _mm256_cvtps_epi32(_mm256_mul_ps(hueToRgbEight(p, q, _mm256_sub_ps(hh, _mm256_set1_ps(1.0f / 3))), scale));
     const __m256i kept = _mm256_castps_si256(keep);
-    const __m128i blue = bytesEight(selectEightInt(kept, bl, newBlue));
-    const __m128i green = bytesEight(selectEightInt(kept, gr, newGreen));
-    const __m128i red = bytesEight(selectEightInt(kept, rd, newRed));
-    // Interleaved again: blue and green side by side, red apart.
+    storeEight(px, bytesEight(selectEightInt(kept, bl, newBlue)), bytesEight(selectEightInt(kept, gr, newGreen)),
+               bytesEight(selectEightInt(kept, rd, newRed)));
+}
+
+// Eight pixels' blue, green and red bytes (the low halves) interleaved into px.
+LUMIVEX_AVX2 inline void storeEight(uchar* px, __m128i blue, __m128i green, __m128i red)
+{
+    // Blue and green side by side, red apart.
     const __m128i blueGreen = _mm_unpacklo_epi64(blue, green);
     const __m128i outLo = _mm_or_si128(
         _mm_shuffle_epi8(blueGreen, _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5)),
@@ -422,6 +428,43 @@ LUMIVEX_AVX2 void shiftEight(uchar* px, const BandShift& shift)
         _mm_shuffle_epi8(red, _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(px), outLo);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(px + 16), outHi);
+}
+
+// One channel moved away from its grey by k, as bytes.
+LUMIVEX_AVX2 inline __m128i awayFromGrey(__m256 channel, __m256 grey, __m256 k)
+{
+    return bytesEight(_mm256_cvtps_epi32(_mm256_add_ps(grey, _mm256_mul_ps(_mm256_sub_ps(channel, grey), k))));
+}
+
+// Color's saturation and vibrance on count pixels from src into dst, eight
+// at a time while eight fit, in its operations' order; the pixels done.
+LUMIVEX_AVX2 size_t saturateEights(const uchar* src, uchar* dst, size_t count, float saturation, float vibrance)
+{
+    const __m256 s = _mm256_set1_ps(saturation), v = _mm256_set1_ps(vibrance);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    size_t x = 0;
+    for (; x + 8 <= count; x += 8, src += 24, dst += 24) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 16));
+        const __m256 bl = _mm256_cvtepi32_ps(
+            channelEight(lo, hi, _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, -1, -1, -1, -1, -1, -1, -1, -1)));
+        const __m256 gr = _mm256_cvtepi32_ps(
+            channelEight(lo, hi, _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, -1, -1, -1, -1, -1, -1, -1, -1)));
+        const __m256 rd = _mm256_cvtepi32_ps(
+            channelEight(lo, hi, _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, -1, -1, -1, -1, -1, -1, -1, -1)));
+        const __m256 grey = _mm256_add_ps(
+            _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(0.114f), bl), _mm256_mul_ps(_mm256_set1_ps(0.587f), gr)),
+            _mm256_mul_ps(_mm256_set1_ps(0.299f), rd));
+        const __m256 chroma = _mm256_div_ps(_mm256_sub_ps(_mm256_max_ps(_mm256_max_ps(bl, gr), rd),
+                                                          _mm256_min_ps(_mm256_min_ps(bl, gr), rd)),
+                                            _mm256_set1_ps(255.0f));
+        const __m256 k = _mm256_mul_ps(s, _mm256_add_ps(one, _mm256_mul_ps(v, _mm256_sub_ps(one, chroma))));
+        storeEight(dst, awayFromGrey(bl, grey, k), awayFromGrey(gr, grey, k), awayFromGrey(rd, grey, k));
+    }
+    return x;
 }
 
 // Eight pixels at a time from px while a whole eight fits before end; the
@@ -581,7 +624,15 @@ cv::Mat Lumivex::Color(cv::Mat mat, float exposure, float brightness, float cont
     for (int y = 0; y < out.rows; ++y) {
         const uchar* src = out.ptr<uchar>(y);
         uchar* dst = result.ptr<uchar>(y);
-        for (int x = 0; x < out.cols; ++x, src += 3, dst += 3) {
+        int x = 0;
+#if defined(LUMIVEX_WIDE)
+        if (wideHsl()) {
+            x = int(saturateEights(src, dst, size_t(out.cols), s, v));
+            src += 3 * x;
+            dst += 3 * x;
+        }
+#endif
+        for (; x < out.cols; ++x, src += 3, dst += 3) {
             const float bl = src[0], gr = src[1], rd = src[2];
             const float grey = 0.114f * bl + 0.587f * gr + 0.299f * rd;
             const float chroma = (std::max({bl, gr, rd}) - std::min({bl, gr, rd})) / 255.0f;

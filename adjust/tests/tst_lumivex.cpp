@@ -68,6 +68,23 @@ double chroma(const cv::Mat& m)
     cv::cvtColor(m, hsv, cv::COLOR_BGR2HSV);
     return cv::mean(hsv)[1];
 }
+// Every 5th level of each channel (the ends included), then random colours,
+// in one row.
+cv::Mat everyLevelPicture()
+{
+    cv::Mat picture(1, 52 * 52 * 52 + 4099, CV_8UC3);
+    int at = 0;
+    for (int b = 0; b < 52; ++b)
+        for (int g = 0; g < 52; ++g)
+            for (int r = 0; r < 52; ++r)
+                picture.at<cv::Vec3b>(0, at++) =
+                    cv::Vec3b(uchar(std::min(255, 5 * b)), uchar(std::min(255, 5 * g)), uchar(std::min(255, 5 * r)));
+    cv::Mat rest = picture(cv::Rect(at, 0, picture.cols - at, 1));
+    cv::RNG rng(5);
+    rng.fill(rest, cv::RNG::UNIFORM, 0, 256);
+    return picture;
+}
+
 cv::Mat column(const cv::Mat& m, int index) { return m(cv::Rect(index * kPatch, 0, kPatch, m.rows)); }
 cv::Mat corner(const cv::Mat& m) { return m(cv::Rect(0, 0, 12, 12)); }
 cv::Mat centre(const cv::Mat& m) { return m(cv::Rect(m.cols / 2 - 6, m.rows / 2 - 6, 12, 12)); }
@@ -255,17 +272,7 @@ private slots:
         QFETCH(float, luminance);
         if (!Lumivex::hasWideVectors())
             QSKIP("this CPU takes four pixels at a time only");
-        // Every 5th level of each channel (the ends included), then random colours.
-        cv::Mat picture(1, 52 * 52 * 52 + 4099, CV_8UC3);
-        int at = 0;
-        for (int b = 0; b < 52; ++b)
-            for (int g = 0; g < 52; ++g)
-                for (int r = 0; r < 52; ++r)
-                    picture.at<cv::Vec3b>(0, at++) = cv::Vec3b(uchar(std::min(255, 5 * b)), uchar(std::min(255, 5 * g)),
-                                                               uchar(std::min(255, 5 * r)));
-        cv::Mat rest = picture(cv::Rect(at, 0, picture.cols - at, 1));
-        cv::RNG rng(5);
-        rng.fill(rest, cv::RNG::UNIFORM, 0, 256);
+        const cv::Mat picture = everyLevelPicture();
         Lumivex lumivex;
         for (int band = 0; band <= 8; ++band) {
             const cv::Mat wide = lumivex.HSL(picture, band, hue, saturation, luminance);
@@ -275,6 +282,32 @@ private slots:
             QVERIFY2(identical(wide, four), qPrintable(QStringLiteral("band %1").arg(band)));
             QVERIFY(!identical(wide, picture));
         }
+    }
+
+    // Color's saturation and vibrance eight pixels at a time give the bytes
+    // of one at a time, up to past the ends of each channel.
+    void colourWideIsNarrow_data()
+    {
+        QTest::addColumn<float>("vibrance");
+        QTest::addColumn<float>("saturation");
+        QTest::newRow("duller") << -30.0f << -40.0f;
+        QTest::newRow("to the ends") << 100.0f << 100.0f;
+        QTest::newRow("grey") << 0.0f << -100.0f;
+    }
+    void colourWideIsNarrow()
+    {
+        QFETCH(float, vibrance);
+        QFETCH(float, saturation);
+        if (!Lumivex::hasWideVectors())
+            QSKIP("this CPU takes one pixel at a time only");
+        const cv::Mat picture = everyLevelPicture();
+        Lumivex lumivex;
+        const cv::Mat wide = lumivex.Color(picture, 10, 5, 20, vibrance, saturation);
+        Lumivex::setWideVectors(false);
+        const cv::Mat narrow = lumivex.Color(picture, 10, 5, 20, vibrance, saturation);
+        Lumivex::setWideVectors(true);
+        QVERIFY(identical(wide, narrow));
+        QVERIFY(!identical(wide, picture));
     }
 
     // The vignette eight pixels at a time gives the bytes of one at a time,
