@@ -12,10 +12,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define LUMIVEX_WIDE 1 // an 8-wide HSL, chosen at run time where the CPU has AVX2
 #endif
 
 namespace {
@@ -282,6 +287,209 @@ inline void shiftFour(uchar* px, const BandShift& shift)
 }
 #endif
 
+#if defined(LUMIVEX_WIDE)
+// Built for AVX2 without FMA, so each multiply and add rounds on its own as
+// in shiftPixel and the bytes stay the same.
+#define LUMIVEX_AVX2 __attribute__((target("avx2")))
+
+LUMIVEX_AVX2 inline __m256 selectEight(__m256 mask, __m256 yes, __m256 no)
+{
+    return _mm256_blendv_ps(no, yes, mask);
+}
+
+LUMIVEX_AVX2 inline __m256i selectEightInt(__m256i mask, __m256i yes, __m256i no)
+{
+    return _mm256_blendv_epi8(no, yes, mask);
+}
+
+// hueToRgbFour on eight lanes.
+LUMIVEX_AVX2 inline __m256 hueToRgbEight(__m256 p, __m256 q, __m256 t)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    t = selectEight(_mm256_cmp_ps(t, zero, _CMP_LT_OQ), _mm256_add_ps(t, one), t);
+    t = selectEight(_mm256_cmp_ps(t, one, _CMP_GT_OQ), _mm256_sub_ps(t, one), t);
+    const __m256 span = _mm256_sub_ps(q, p);
+    const __m256 six = _mm256_set1_ps(6.0f);
+    const __m256 up = _mm256_add_ps(p, _mm256_mul_ps(_mm256_mul_ps(span, six), t));
+    const __m256 down =
+        _mm256_add_ps(p, _mm256_mul_ps(_mm256_mul_ps(span, _mm256_sub_ps(_mm256_set1_ps(2.0f / 3), t)), six));
+    __m256 value = selectEight(_mm256_cmp_ps(t, _mm256_set1_ps(2.0f / 3), _CMP_LT_OQ), down, p);
+    value = selectEight(_mm256_cmp_ps(t, _mm256_set1_ps(0.5f), _CMP_LT_OQ), q, value);
+    return selectEight(_mm256_cmp_ps(t, _mm256_set1_ps(1.0f / 6), _CMP_LT_OQ), up, value);
+}
+
+// One channel of eight packed pixels (24 bytes in lo and the low half of
+// hi) as eight integers; lo and hi pick its bytes.
+LUMIVEX_AVX2 inline __m256i channelEight(__m128i lo, __m128i hi, __m128i pickLo, __m128i pickHi)
+{
+    return _mm256_cvtepu8_epi32(_mm_or_si128(_mm_shuffle_epi8(lo, pickLo), _mm_shuffle_epi8(hi, pickHi)));
+}
+
+// Eight integers, saturated to 0..255 as saturate_cast does, as eight
+// bytes in the low half.
+LUMIVEX_AVX2 inline __m128i bytesEight(__m256i v)
+{
+    v = _mm256_max_epi32(_mm256_min_epi32(v, _mm256_set1_epi32(255)), _mm256_setzero_si256());
+    const __m256i low = _mm256_shuffle_epi8(
+        v, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1, -1, -1,
+                            -1, -1, -1, -1, -1, -1, -1, -1));
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(low, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1)));
+}
+
+LUMIVEX_AVX2 inline void storeEight(uchar* px, __m128i blue, __m128i green, __m128i red);
+
+// shiftFour on eight pixels: the same operations in the same order on
+// each lane, so the same bytes.
+LUMIVEX_AVX2 void shiftEight(uchar* px, const BandShift& shift)
+{
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px + 16));
+    const __m256i bl = channelEight(lo, hi, _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                                    _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, -1, -1, -1, -1, -1, -1, -1, -1));
+    const __m256i gr = channelEight(lo, hi, _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                                    _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, -1, -1, -1, -1, -1, -1, -1, -1));
+    const __m256i rd = channelEight(lo, hi, _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                                    _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, -1, -1, -1, -1, -1, -1, -1, -1));
+    const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(bl, gr), rd);
+    const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(bl, gr), rd);
+    const __m256i chromaInt = _mm256_sub_epi32(mx, mn);
+    const __m256i grey = _mm256_cmpeq_epi32(chromaInt, _mm256_setzero_si256());
+    if (!shift.everyHue && _mm256_movemask_epi8(grey) == -1)
+        return;
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 chroma = _mm256_cvtepi32_ps(chromaInt);
+    const __m256i isRed = _mm256_cmpeq_epi32(mx, rd);
+    const __m256i isGreen = _mm256_andnot_si256(isRed, _mm256_cmpeq_epi32(mx, gr));
+    const __m256i num = selectEightInt(isRed, _mm256_sub_epi32(gr, bl),
+                                       selectEightInt(isGreen, _mm256_sub_epi32(bl, rd), _mm256_sub_epi32(rd, gr)));
+    const __m256 ratio =
+        _mm256_div_ps(_mm256_cvtepi32_ps(num), selectEight(_mm256_castsi256_ps(grey), one, chroma));
+    __m256 h6 = selectEight(_mm256_castsi256_ps(isRed), ratio,
+                            _mm256_add_ps(selectEight(_mm256_castsi256_ps(isGreen), _mm256_set1_ps(2.0f),
+                                                      _mm256_set1_ps(4.0f)),
+                                          ratio));
+    h6 = selectEight(_mm256_cmp_ps(h6, zero, _CMP_LT_OQ), _mm256_add_ps(h6, _mm256_set1_ps(6.0f)), h6);
+    h6 = _mm256_andnot_ps(_mm256_castsi256_ps(grey), h6);
+    __m256i quarter = _mm256_cvttps_epi32(_mm256_mul_ps(h6, _mm256_set1_ps(240.0f)));
+    quarter = _mm256_min_epi32(quarter, _mm256_set1_epi32(1439));
+    const __m256 weight = _mm256_i32gather_ps(shift.weights.data(), quarter, 4);
+    const __m256 dull = shift.everyHue ? one : _mm256_min_ps(one, _mm256_div_ps(chroma, _mm256_set1_ps(40.0f)));
+    const __m256 w = _mm256_mul_ps(weight, dull);
+    __m256 keep = _mm256_cmp_ps(w, zero, _CMP_LE_OQ);
+    if (!shift.everyHue)
+        keep = _mm256_or_ps(keep, _mm256_castsi256_ps(grey));
+    if (_mm256_movemask_ps(keep) == 0xFF)
+        return;
+
+    const __m256 l = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(mx, mn)), _mm256_set1_ps(510.0f));
+    const __m256 c = _mm256_div_ps(chroma, _mm256_set1_ps(255.0f));
+    const __m256 twoLMinusOne = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), l), one);
+    const __m256 denom = _mm256_sub_ps(one, _mm256_andnot_ps(_mm256_set1_ps(-0.0f), twoLMinusOne));
+    const __m256 positive = _mm256_cmp_ps(denom, zero, _CMP_GT_OQ);
+    __m256 sat = _mm256_and_ps(positive, _mm256_div_ps(c, selectEight(positive, denom, one)));
+    __m256 hh = _mm256_add_ps(_mm256_div_ps(h6, _mm256_set1_ps(6.0f)), _mm256_mul_ps(_mm256_set1_ps(shift.dh), w));
+    // floor, as shiftFour takes it.
+    __m256 whole = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(hh));
+    whole = selectEight(_mm256_cmp_ps(whole, hh, _CMP_GT_OQ), _mm256_sub_ps(whole, one), whole);
+    hh = _mm256_sub_ps(hh, whole);
+    sat = _mm256_max_ps(
+        _mm256_min_ps(_mm256_mul_ps(sat, _mm256_add_ps(one, _mm256_mul_ps(_mm256_set1_ps(shift.ds), w))), one), zero);
+    const __m256 toward = shift.dl > 0 ? _mm256_sub_ps(one, l) : l;
+    const __m256 moved = _mm256_add_ps(
+        l, _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(shift.dl), w), _mm256_set1_ps(0.5f)), toward));
+    const __m256 nl = _mm256_max_ps(_mm256_min_ps(moved, one), zero);
+    const __m256 q = selectEight(_mm256_cmp_ps(nl, _mm256_set1_ps(0.5f), _CMP_LT_OQ),
+                                 _mm256_mul_ps(nl, _mm256_add_ps(one, sat)),
+                                 _mm256_sub_ps(_mm256_add_ps(nl, sat), _mm256_mul_ps(nl, sat)));
+    const __m256 p = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), nl), q);
+    const __m256 scale = _mm256_set1_ps(255.0f);
+    const __m256i newRed =
+        _mm256_cvtps_epi32(_mm256_mul_ps(hueToRgbEight(p, q, _mm256_add_ps(hh, _mm256_set1_ps(1.0f / 3))), scale));
+    const __m256i newGreen = _mm256_cvtps_epi32(_mm256_mul_ps(hueToRgbEight(p, q, hh), scale));
+    const __m256i newBlue =
+        _mm256_cvtps_epi32(_mm256_mul_ps(hueToRgbEight(p, q, _mm256_sub_ps(hh, _mm256_set1_ps(1.0f / 3))), scale));
+    const __m256i kept = _mm256_castps_si256(keep);
+    storeEight(px, bytesEight(selectEightInt(kept, bl, newBlue)), bytesEight(selectEightInt(kept, gr, newGreen)),
+               bytesEight(selectEightInt(kept, rd, newRed)));
+}
+
+// Eight pixels' blue, green and red bytes (the low halves) interleaved into px.
+LUMIVEX_AVX2 inline void storeEight(uchar* px, __m128i blue, __m128i green, __m128i red)
+{
+    // Blue and green side by side, red apart.
+    const __m128i blueGreen = _mm_unpacklo_epi64(blue, green);
+    const __m128i outLo = _mm_or_si128(
+        _mm_shuffle_epi8(blueGreen, _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5)),
+        _mm_shuffle_epi8(red, _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1)));
+    const __m128i outHi = _mm_or_si128(
+        _mm_shuffle_epi8(blueGreen, _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+        _mm_shuffle_epi8(red, _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), outLo);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(px + 16), outHi);
+}
+
+// One channel moved away from its grey by k, as bytes.
+LUMIVEX_AVX2 inline __m128i awayFromGrey(__m256 channel, __m256 grey, __m256 k)
+{
+    return bytesEight(_mm256_cvtps_epi32(_mm256_add_ps(grey, _mm256_mul_ps(_mm256_sub_ps(channel, grey), k))));
+}
+
+// Color's saturation and vibrance on count pixels from src into dst, eight
+// at a time while eight fit, in its operations' order; the pixels done.
+LUMIVEX_AVX2 size_t saturateEights(const uchar* src, uchar* dst, size_t count, float saturation, float vibrance)
+{
+    const __m256 s = _mm256_set1_ps(saturation), v = _mm256_set1_ps(vibrance);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    size_t x = 0;
+    for (; x + 8 <= count; x += 8, src += 24, dst += 24) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 16));
+        const __m256 bl = _mm256_cvtepi32_ps(
+            channelEight(lo, hi, _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, -1, -1, -1, -1, -1, -1, -1, -1)));
+        const __m256 gr = _mm256_cvtepi32_ps(
+            channelEight(lo, hi, _mm_setr_epi8(1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, -1, -1, -1, 0, 3, 6, -1, -1, -1, -1, -1, -1, -1, -1)));
+        const __m256 rd = _mm256_cvtepi32_ps(
+            channelEight(lo, hi, _mm_setr_epi8(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, -1, -1, -1, 1, 4, 7, -1, -1, -1, -1, -1, -1, -1, -1)));
+        const __m256 grey = _mm256_add_ps(
+            _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(0.114f), bl), _mm256_mul_ps(_mm256_set1_ps(0.587f), gr)),
+            _mm256_mul_ps(_mm256_set1_ps(0.299f), rd));
+        const __m256 chroma = _mm256_div_ps(_mm256_sub_ps(_mm256_max_ps(_mm256_max_ps(bl, gr), rd),
+                                                          _mm256_min_ps(_mm256_min_ps(bl, gr), rd)),
+                                            _mm256_set1_ps(255.0f));
+        const __m256 k = _mm256_mul_ps(s, _mm256_add_ps(one, _mm256_mul_ps(v, _mm256_sub_ps(one, chroma))));
+        storeEight(dst, awayFromGrey(bl, grey, k), awayFromGrey(gr, grey, k), awayFromGrey(rd, grey, k));
+    }
+    return x;
+}
+
+// Eight pixels at a time from px while a whole eight fits before end; the
+// first pixel not shifted.
+LUMIVEX_AVX2 size_t shiftEights(uchar* px, size_t from, size_t to, const BandShift& shift)
+{
+    size_t x = from;
+    for (; x + 8 <= to; x += 8, px += 24)
+        shiftEight(px, shift);
+    return x;
+}
+#endif
+
+std::atomic<bool> g_wide{true};
+
+bool wideHsl()
+{
+#if defined(LUMIVEX_WIDE)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2 && g_wide.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 Lumivex::Lumivex() = default;
@@ -416,7 +624,15 @@ cv::Mat Lumivex::Color(cv::Mat mat, float exposure, float brightness, float cont
     for (int y = 0; y < out.rows; ++y) {
         const uchar* src = out.ptr<uchar>(y);
         uchar* dst = result.ptr<uchar>(y);
-        for (int x = 0; x < out.cols; ++x, src += 3, dst += 3) {
+        int x = 0;
+#if defined(LUMIVEX_WIDE)
+        if (wideHsl()) {
+            x = int(saturateEights(src, dst, size_t(out.cols), s, v));
+            src += 3 * x;
+            dst += 3 * x;
+        }
+#endif
+        for (; x < out.cols; ++x, src += 3, dst += 3) {
             const float bl = src[0], gr = src[1], rd = src[2];
             const float grey = 0.114f * bl + 0.587f * gr + 0.299f * rd;
             const float chroma = (std::max({bl, gr, rd}) - std::min({bl, gr, rd})) / 255.0f;
@@ -473,12 +689,19 @@ cv::Mat Lumivex::HSL(cv::Mat mat, int band, float hue, float saturation, float l
     // Blocks of the run on OpenCV's pool; each pixel is shifted alone, so
     // the bytes do not depend on the blocks.
     const size_t blockCount = std::min<size_t>(kPoolBlocks, std::max<size_t>(1, pixels / kMinBlockPixels));
+    const bool wide = wideHsl();
     cv::parallel_for_(cv::Range(0, int(blockCount)), [&](const cv::Range& blocks) {
         for (int block = blocks.start; block < blocks.end; ++block) {
             const size_t from = pixels * size_t(block) / blockCount;
             const size_t to = pixels * size_t(block + 1) / blockCount;
             uchar* px = first + 3 * from;
             size_t x = from;
+#if defined(LUMIVEX_WIDE)
+            if (wide) {
+                x = shiftEights(px, from, to, shift);
+                px = first + 3 * x;
+            }
+#endif
 #if defined(__SSE2__)
             for (; x + 4 <= to; x += 4, px += 12)
                 shiftFour(px, shift);
@@ -508,4 +731,14 @@ cv::Mat Lumivex::Vignette(cv::Mat mat, float amount, float size, float roundness
             vignette.applyRow(y, mat.ptr<uchar>(y), out.ptr<uchar>(y), mask);
     }, double(bands));
     return out;
+}
+
+void Lumivex::setWideVectors(bool on)
+{
+    g_wide.store(on, std::memory_order_relaxed);
+}
+
+bool Lumivex::hasWideVectors()
+{
+    return wideHsl();
 }

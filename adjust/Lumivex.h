@@ -46,6 +46,12 @@ public:
     // Band 0 is every hue; bands 1 to 8 are red, orange, yellow, green,
     // magenta, purple, blue and aqua, each fading smoothly into its neighbours.
     virtual cv::Mat HSL(cv::Mat mat, int band, float hue, float saturation, float luminance);
+    // HSL, Vignette and Color's saturation and vibrance take eight pixels
+    // at a time where the CPU has AVX2 (checked once) and fewer otherwise,
+    // with the same bytes; off (for every object) makes them take fewer on
+    // any CPU. hasWideVectors tells whether they take eight.
+    static void setWideVectors(bool on);
+    static bool hasWideVectors();
     // Amount darkens (negative) or lightens (positive) the edges; size moves
     // the edge out, roundness turns the frame-shaped ellipse into a circle,
     // feather widens the transition; exposure brightens or darkens the

@@ -83,6 +83,9 @@ public:
 
 private:
     void masks(int from, int to, float vv, float* mask) const;
+    // The pixels from..to of a row as applyRow takes them, eight at a time
+    // with AVX2 while eight fit; the first pixel not done.
+    int applyEights(const uchar* bgr, uchar* out, const float* mask, int from, int to) const;
 
     int m_cols = 0;
     bool m_identity = true;

@@ -68,6 +68,23 @@ double chroma(const cv::Mat& m)
     cv::cvtColor(m, hsv, cv::COLOR_BGR2HSV);
     return cv::mean(hsv)[1];
 }
+// Every 5th level of each channel (the ends included), then random colours,
+// in one row.
+cv::Mat everyLevelPicture()
+{
+    cv::Mat picture(1, 52 * 52 * 52 + 4099, CV_8UC3);
+    int at = 0;
+    for (int b = 0; b < 52; ++b)
+        for (int g = 0; g < 52; ++g)
+            for (int r = 0; r < 52; ++r)
+                picture.at<cv::Vec3b>(0, at++) =
+                    cv::Vec3b(uchar(std::min(255, 5 * b)), uchar(std::min(255, 5 * g)), uchar(std::min(255, 5 * r)));
+    cv::Mat rest = picture(cv::Rect(at, 0, picture.cols - at, 1));
+    cv::RNG rng(5);
+    rng.fill(rest, cv::RNG::UNIFORM, 0, 256);
+    return picture;
+}
+
 cv::Mat column(const cv::Mat& m, int index) { return m(cv::Rect(index * kPatch, 0, kPatch, m.rows)); }
 cv::Mat corner(const cv::Mat& m) { return m(cv::Rect(0, 0, 12, 12)); }
 cv::Mat centre(const cv::Mat& m) { return m(cv::Rect(m.cols / 2 - 6, m.rows / 2 - 6, 12, 12)); }
@@ -234,6 +251,95 @@ private slots:
             }
         QCOMPARE(differing, 0);
         QVERIFY(!identical(out, picture));
+    }
+
+    // Eight pixels at a time (where the CPU allows) give the bytes of four
+    // at a time, for every band, on every hue with greys, the ends of each
+    // channel and the colours next to a band's edge.
+    void hslWideIsFour_data()
+    {
+        QTest::addColumn<float>("hue");
+        QTest::addColumn<float>("saturation");
+        QTest::addColumn<float>("luminance");
+        QTest::newRow("up") << 45.0f << 30.0f << 25.0f;
+        QTest::newRow("down") << -100.0f << -100.0f << -100.0f;
+        QTest::newRow("to the ends") << 100.0f << 100.0f << 100.0f;
+    }
+    void hslWideIsFour()
+    {
+        QFETCH(float, hue);
+        QFETCH(float, saturation);
+        QFETCH(float, luminance);
+        if (!Lumivex::hasWideVectors())
+            QSKIP("this CPU takes four pixels at a time only");
+        const cv::Mat picture = everyLevelPicture();
+        Lumivex lumivex;
+        for (int band = 0; band <= 8; ++band) {
+            const cv::Mat wide = lumivex.HSL(picture, band, hue, saturation, luminance);
+            Lumivex::setWideVectors(false);
+            const cv::Mat four = lumivex.HSL(picture, band, hue, saturation, luminance);
+            Lumivex::setWideVectors(true);
+            QVERIFY2(identical(wide, four), qPrintable(QStringLiteral("band %1").arg(band)));
+            QVERIFY(!identical(wide, picture));
+        }
+    }
+
+    // Color's saturation and vibrance eight pixels at a time give the bytes
+    // of one at a time, up to past the ends of each channel.
+    void colourWideIsNarrow_data()
+    {
+        QTest::addColumn<float>("vibrance");
+        QTest::addColumn<float>("saturation");
+        QTest::newRow("duller") << -30.0f << -40.0f;
+        QTest::newRow("to the ends") << 100.0f << 100.0f;
+        QTest::newRow("grey") << 0.0f << -100.0f;
+    }
+    void colourWideIsNarrow()
+    {
+        QFETCH(float, vibrance);
+        QFETCH(float, saturation);
+        if (!Lumivex::hasWideVectors())
+            QSKIP("this CPU takes one pixel at a time only");
+        const cv::Mat picture = everyLevelPicture();
+        Lumivex lumivex;
+        const cv::Mat wide = lumivex.Color(picture, 10, 5, 20, vibrance, saturation);
+        Lumivex::setWideVectors(false);
+        const cv::Mat narrow = lumivex.Color(picture, 10, 5, 20, vibrance, saturation);
+        Lumivex::setWideVectors(true);
+        QVERIFY(identical(wide, narrow));
+        QVERIFY(!identical(wide, picture));
+    }
+
+    // The vignette eight pixels at a time gives the bytes of one at a time,
+    // darkening and lightening, with highlights kept out and a strong
+    // exposure that pushes bytes past the ends.
+    void vignetteWideIsNarrow_data()
+    {
+        QTest::addColumn<QVector<float>>("values"); // amount, size, roundness, feather, exposure, highlight
+        QTest::newRow("darker") << QVector<float>{-60, 40, 30, 50, 10, 20};
+        QTest::newRow("lighter") << QVector<float>{70, 10, 80, 20, -30, 100};
+        QTest::newRow("exposure to the ends") << QVector<float>{-100, 0, 0, 100, 100, -50};
+    }
+    void vignetteWideIsNarrow()
+    {
+        QFETCH(QVector<float>, values);
+        if (!Lumivex::hasWideVectors())
+            QSKIP("this CPU takes fewer pixels at a time only");
+        cv::Mat picture(181, 263, CV_8UC3); // rows not a multiple of eight
+        cv::RNG rng(9);
+        rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+        for (int x = 0; x < picture.cols; ++x) // the ends of each channel
+            picture.at<cv::Vec3b>(x % picture.rows, x) = cv::Vec3b(x % 2 ? 255 : 0, x % 3 ? 255 : 0, x % 5 ? 0 : 255);
+        Lumivex lumivex;
+        auto run = [&] {
+            return lumivex.Vignette(picture, values[0], values[1], values[2], values[3], values[4], values[5]);
+        };
+        const cv::Mat wide = run();
+        Lumivex::setWideVectors(false);
+        const cv::Mat narrow = run();
+        Lumivex::setWideVectors(true);
+        QVERIFY(identical(wide, narrow));
+        QVERIFY(!identical(wide, picture));
     }
 
     void bandLeavesOtherHues()
