@@ -149,9 +149,12 @@ bool CExportPro::startRequest(CPreviewDataModel* requestModel, const QString& re
         m_sources << exportedFile(item);
         m_edits.push_back(edit->changesPicture() ? edit : nullptr);
         // The progress dialog shows an edit turned and flipped as the grid
-        // does; its working file is kept unturned for the editor.
-        if (edit->changesPicture())
-            m_thumbnailIds.insert(m_sources.last(), CImgProvider::turnedId(m_sources.last(), item->edit.rotate, item->edit.flipState));
+        // does; its working file is kept unturned for the editor, and turned
+        // by the edit it was written for, which a save on its way may pass.
+        if (edit->changesPicture()) {
+            const SPhotoEdit& shown = m_sources.last() == item->lastFile ? item->filesEdit : item->edit;
+            m_thumbnailIds.insert(m_sources.last(), CImgProvider::turnedId(m_sources.last(), shown.rotate, shown.flipState));
+        }
     }
     m_folder = path.isEmpty()
         ? CAppSettings::configPath() + QStringLiteral("/export_default_%1/")

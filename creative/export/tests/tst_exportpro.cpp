@@ -616,6 +616,7 @@ private slots:
         item->edit.flipState = flipState;
         item->lastFile = folder("turn-src-" + tag) + "/Brevanta_edit.png";
         QVERIFY(original.save(item->lastFile)); // the working file is never turned
+        item->filesEdit = item->edit; // the files written for this edit
         CPreviewDataModel model;
         show(model, {item});
         CExportPro exporter;
