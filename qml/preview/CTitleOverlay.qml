@@ -121,6 +121,13 @@ Item {
                 CTextStyle.textX = anchor.x
                 CTextStyle.textY = anchor.y
             }
+            // A drag taken away before its release (another window comes to
+            // the front) puts the box back where the title is stored, so the
+            // canvas never shows a place the slide does not keep.
+            onCanceled: {
+                titleBox.shiftX = 0
+                titleBox.shiftY = 0
+            }
             onDoubleClicked: titleBox.startEditing()
         }
     }

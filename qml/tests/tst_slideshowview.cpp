@@ -85,6 +85,34 @@ private slots:
         QCOMPARE(photo->animalIndex, 1);
     }
 
+    // A title drag taken away before its release (another window or item
+    // takes the pointer) leaves the box where the title is stored, not where
+    // the pointer last was.
+    void aCancelledTitleDragPutsTheBoxBack()
+    {
+        importPhotos(2);
+        openSlideshow();
+        QQuickWindow* window = m_frame->window();
+        doubleClickOn(window, openTitleCells().value(0));
+        QQuickItem* box = firstNamed(slideView(), QStringLiteral("titleTextBox"));
+        QTRY_VERIFY(m_frame->hub()->hasTxt() && box->isVisible());
+        const QPointF shown = box->position();
+        const int storedX = m_frame->hub()->textStyle()->textX();
+        const QPoint from = centreOf(box);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(window, from + QPoint(20 * step, 0), 10);
+        QTRY_VERIFY(box->property("shiftX").toReal() > 0);
+        // As when another window or item takes the pointer.
+        QQuickItem* grabber = window->mouseGrabberItem();
+        QVERIFY(grabber);
+        grabber->ungrabMouse();
+        QTRY_COMPARE(box->property("shiftX").toReal(), 0.0);
+        QCOMPARE(box->position(), shown);
+        QCOMPARE(m_frame->hub()->textStyle()->textX(), storedX);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(100, 0), 10);
+    }
+
     void previewDeliversFramesUntilClosed()
     {
         importPhotos(3);
