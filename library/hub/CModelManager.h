@@ -274,9 +274,6 @@ private:
     bool filesComing(const SImageModelData* item, const SPhotoEdit& edit) const;
     // A current photo among those shown.
     bool hasCurrentPhoto() const;
-    // Before the held picture goes, and on every way out of the view, the
-    // edit shown is stored.
-    void keepHeldEdit();
     // The editor is about to show something else than the held photo.
     void letGoOfHeldPhoto();
     // Keeps the held photo while any holder is left; else puts in the photo

@@ -80,7 +80,7 @@ void CModelManager::onImageLoaded(quint64 serial, const std::shared_ptr<SEditPic
     }
     // An edit made on the photo before, also one made while this one was on
     // its way, is kept as "OK" keeps it before its picture goes.
-    keepHeldEdit();
+    storeHeldEdit();
     m_heldSerial = serial;
     // Back on the photo the editor still holds: what it shows is newer than
     // the record the picture was made from.
@@ -147,7 +147,7 @@ bool CModelManager::filesComing(const SImageModelData* item, const SPhotoEdit& e
     return false;
 }
 
-void CModelManager::keepHeldEdit()
+void CModelManager::storeHeldEdit()
 {
     if (m_heldItem && m_editProvider)
         storeEdit(m_heldItem, StoreFiles::WhenChanged);
@@ -155,7 +155,7 @@ void CModelManager::keepHeldEdit()
 
 void CModelManager::letGoOfHeldPhoto()
 {
-    keepHeldEdit();
+    storeHeldEdit();
     m_heldItem = nullptr;
 }
 
@@ -172,10 +172,6 @@ bool CModelManager::hasCurrentPhoto() const
     return m_imgIndex >= 0 && m_imgIndex < m_previewModel->showlength() && m_previewModel->itemAt(m_imgDataIndex);
 }
 
-void CModelManager::storeHeldEdit()
-{
-    keepHeldEdit();
-}
 
 bool CModelManager::saveCurInfo()
 {

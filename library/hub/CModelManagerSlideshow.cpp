@@ -51,7 +51,7 @@ void CModelManager::startPreview(const QString& file, const QString& code, const
 {
     // The video reads the records: the edit and the title on screen are
     // stored first.
-    keepHeldEdit();
+    storeHeldEdit();
     keepSlideTitle();
     m_previewVideo->setOutput(file, code, QString(), format, 25.0, QSize(1280, 720));
     m_previewVideo->startVideo(m_opener.get(), m_ending.get(), m_previewModel->getShowAllList(), !isPreview);
@@ -67,7 +67,7 @@ void CModelManager::startNewPreview(const QString& file, const QString& name, co
     const double rate = fps.toDouble();
     // The video reads the records: the edit and the title on screen are
     // stored first.
-    keepHeldEdit();
+    storeHeldEdit();
     keepSlideTitle();
     qCDebug(lcHub) << "slideshow video" << file << name << fourcc << rate << width << height << format << isPreview;
     m_previewVideo->setOutput(file, name, fourcc, format, rate, QSize(width, height));

@@ -37,7 +37,7 @@ void CModelManager::initSlideshow()
     // first slide, so the canvas, the strip and the counter name the same
     // one, whatever the grid or the last show left current.
     connect(CGlobalValue::instance(), &CGlobalValue::currentViewChanged, this, [this] {
-        keepHeldEdit();
+        storeHeldEdit();
         const QString view = CGlobalValue::instance()->currentView();
         if (view != QLatin1String("Slideshow")) {
             letGoOfSlideTitle(); // leaving the slideshow keeps the title typed
